@@ -1,0 +1,35 @@
+// The PC the logic runs on: the port bus and memory map that the emulated
+// devices sit on, and the services of the backend in use. The logic reaches
+// devices only through this.
+#pragma once
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/physical_memory.h"
+#include "platform/port_bus.h"
+#include "platform/printer_port.h"
+#include "platform/speaker.h"
+#include "platform/text_screen.h"
+
+namespace velka {
+
+struct Platform {
+  PortBus ports;
+  PhysicalMemory memory;
+  TextScreen text;
+  Dos dos;
+  PrinterPort printer;
+  Clock* clock = nullptr;
+  Keyboard* keyboard = nullptr;
+  Speaker* speaker = nullptr;
+  Graphics* graphics = nullptr;
+  Host* host = nullptr;
+};
+
+// The one platform of the process. A backend fills in its services before
+// the system starts; tests build a headless one.
+Platform& Pc();
+
+}  // namespace velka
