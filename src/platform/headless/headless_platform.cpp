@@ -16,14 +16,16 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& options, std::vector<S
 
 HeadlessPlatform::~HeadlessPlatform() {
   Platform& pc = Pc();
-  if (pc.clock == &clock_) pc.clock = nullptr;
-  if (pc.keyboard == &keyboard_) pc.keyboard = nullptr;
-  if (pc.host == &host_) pc.host = nullptr;
-  if (pc.speaker == &speaker_) pc.speaker = nullptr;
-  pc.graphics = nullptr;
-  pc.text.SetGraphics(nullptr);
-  pc.text.SetTranscript(nullptr);
-  pc.printer.Close();
+  if (pc.host == &host_) {  // still the installed one: take everything out
+    pc.clock = nullptr;
+    pc.keyboard = nullptr;
+    pc.host = nullptr;
+    pc.speaker = nullptr;
+    pc.graphics = nullptr;
+    pc.text.SetGraphics(nullptr);
+    pc.text.SetTranscript(nullptr);
+    pc.printer.Close();
+  }
   if (transcript_ != nullptr) std::fclose(transcript_);
   std::free(memory_);
 }
