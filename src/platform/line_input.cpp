@@ -1,5 +1,7 @@
 #include "platform/line_input.h"
 
+#include <vector>
+
 #include "platform/keyboard.h"
 #include "platform/number_text.h"
 #include "platform/platform.h"
@@ -25,18 +27,17 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-void EraseLastEcho() {
+struct CellPosition {
+  int row;
+  int col;
+};
+
+// Blanks the cell where an echoed character went and puts the cursor there.
+void EraseEcho(CellPosition at) {
   TextScreen& screen = Pc().text;
-  int row = screen.Row();
-  int col = screen.Col() - 1;
-  if (col < 1) {
-    if (row <= 1) return;
-    --row;
-    col = kTextColumns;
-  }
-  screen.Locate(row, col);
+  screen.Locate(at.row, at.col);
   screen.Print(" ");
-  screen.Locate(row, col);
+  screen.Locate(at.row, at.col);
 }
 
 void ShowPrompt(std::string_view prompt, Question question) {
@@ -63,19 +64,27 @@ int WaitForKey() {
 std::string ReadReply() {
   TextScreen& screen = Pc().text;
   std::string reply;
+  std::vector<CellPosition> echoed;  // where each character of the reply went
   for (;;) {
     const int key = WaitForKey();
     if (key == kNoKey || key == key::kEnter) break;
     if (key == key::kBackspace) {
       if (!reply.empty()) {
         reply.pop_back();
-        EraseLastEcho();
+        EraseEcho(echoed.back());
+        echoed.pop_back();
       }
       continue;
     }
     if (IsExtended(key) || key < 32) continue;  // cursor and control keys do not edit
     const char ch = static_cast<char>(key);
     reply += ch;
+    CellPosition at{screen.Row(), screen.Col()};
+    // After column 80 the cursor stays there until the next character wraps.
+    if (!echoed.empty() && echoed.back().row == at.row && echoed.back().col == at.col) {
+      at = {at.row < kTextRows ? at.row + 1 : kTextRows, 1};
+    }
+    echoed.push_back(at);
     screen.Print(std::string_view(&ch, 1));
   }
   screen.NewLine();
