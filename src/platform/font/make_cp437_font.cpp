@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/cp437.h"
+#include "platform/code_page_437.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::unordered_map<char32_t, bool> wanted;
-  for (char32_t u : velka::kCp437ToUnicode) wanted[u] = true;
+  for (int ch = 0; ch < 256; ++ch) wanted[velka::Cp437ToUnicode(static_cast<uint8_t>(ch))] = true;
 
   std::ifstream in(argv[1]);
   if (!in) {
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   std::fprintf(out, "const uint8_t kCp437Font[256][16] = {\n");
   int failures = 0;
   for (int ch = 0; ch < 256; ++ch) {
-    const char32_t u = velka::kCp437ToUnicode[ch];
+    const char32_t u = velka::Cp437ToUnicode(static_cast<uint8_t>(ch));
     unsigned char rows[16] = {};
     const auto found = glyphs.find(u);
     if (found == glyphs.end() || !ParseGlyph(found->second, rows)) {
