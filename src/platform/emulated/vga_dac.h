@@ -39,9 +39,8 @@ class VgaDac {
   uint8_t pel_mask_ = 0xFF;
 };
 
-// The 8-bit intensity a 6-bit DAC component shows (0 -> 0, 63 -> 255).
-inline constexpr uint8_t Dac6To8(uint8_t v) {
-  return static_cast<uint8_t>(((v & 0x3F) << 2) | ((v & 0x3F) >> 4));
-}
+// The 8-bit intensity a 6-bit DAC component shows: v * 255 / 63 rounded to
+// the nearest (0 -> 0, 42 -> 170, 63 -> 255).
+inline constexpr uint8_t Dac6To8(uint8_t v) { return static_cast<uint8_t>(((v & 0x3F) * 255 + 31) / 63); }
 
 }  // namespace velka
