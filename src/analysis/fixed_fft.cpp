@@ -30,18 +30,8 @@ int RealFftScalar(int16_t* buffer, int n) {
   // step across the blocks.
   if (m >= 8) {
     const int blocks = m / 8;
-    for (int first = 0; first < blocks; first += 8) {
-      const int lanes = blocks - first < 8 ? blocks - first : 8;
-      for (const ChunkStep& step : kChunkSteps) {
-        const int groups = blocks << step.shift;
-        for (int lane = 0; lane < lanes; ++lane) {
-          const int b = first + lane;
-          const Twiddle w = GroupTwiddle(groups, (b << step.shift) + step.sub);
-          const int a = 8 * b + step.pa, c = 8 * b + step.pb;
-          Butterfly(&Re[a], &Im[a], &Re[c], &Im[c], w);
-        }
-      }
-    }
+    for (int first = 0; first < blocks; first += 8)
+      ScalarChunk(first, blocks - first < 8 ? blocks - first : 8);
   }
 
   BitReverse(m);

@@ -54,6 +54,19 @@ const ChunkStep kChunkSteps[12] = {
     {0, 1, 2, 0}, {2, 3, 2, 1}, {4, 5, 2, 2}, {6, 7, 2, 3},
 };
 
+void ScalarChunk(int first, int lanes) {
+  const int blocks = Points / 8;
+  for (const ChunkStep& step : kChunkSteps) {
+    const int groups = blocks << step.shift;
+    for (int lane = 0; lane < lanes; ++lane) {
+      const int b = first + lane;
+      const Twiddle w = GroupTwiddle(groups, (b << step.shift) + step.sub);
+      const int a = 8 * b + step.pa, c = 8 * b + step.pb;
+      Butterfly(&Re[a], &Im[a], &Re[c], &Im[c], w);
+    }
+  }
+}
+
 void Halve() {
   for (int n = 0; n < Points; ++n) {
     Re[n] = HalfUp(Re[n]);

@@ -58,6 +58,10 @@ struct ChunkStep {
 };
 extern const ChunkStep kChunkSteps[12];
 
+// The twelve steps for blocks first .. first + lanes - 1, step by step
+// across the blocks, in plain scalar arithmetic.
+void ScalarChunk(int first, int lanes);
+
 // Loads the frame into Re/Im and resets the scale; writes the result back.
 void LoadFrame(const int16_t* buffer, int points);
 void StoreSpectrum(int16_t* buffer, int points);
