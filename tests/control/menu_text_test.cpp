@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ struct MenuCase {
   const char* rec_line;
   const char* block_line;
 };
+
+void PrintTo(const MenuCase& c, std::ostream* out) { *out << (c.rec_on ? "rec on" : "rec off"); }
 
 class MenuTextCases : public ::testing::TestWithParam<MenuCase> {};
 
