@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct ItemCase {
   std::string text;
   std::vector<std::string> items;
 };
+
+void PrintTo(const ItemCase& c, std::ostream* out) { *out << c.name; }
 
 class ItemReaderCases : public ::testing::TestWithParam<ItemCase> {};
 
