@@ -9,16 +9,18 @@ void SdlHost::PollPoint() {
       case SDL_QUIT: quit_ = true; break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) refreshed_ = false;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          refreshed_ = false;
         break;
       default: keyboard_.HandleEvent(event); break;
     }
   }
-  const uint64_t now = SDL_GetTicks64();
-  if (!refreshed_ || now - last_refresh_ >= kRefreshMs) Refresh();
+  if (refreshed_ && vga_.Changes() == shown_changes_) return;
+  if (!refreshed_ || SDL_GetTicks64() - last_refresh_ >= kRefreshMs) Refresh();
 }
 
 void SdlHost::Refresh() {
+  shown_changes_ = vga_.Changes();
   window_.Present(vga_);
   last_refresh_ = SDL_GetTicks64();
   refreshed_ = true;

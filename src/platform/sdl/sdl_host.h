@@ -1,6 +1,6 @@
 // The SDL backend as the logic sees it: at every poll point, window and key
-// events are taken in and the screen is shown again if 1/60 s has passed
-// since the last time. Closing the window is a quit request.
+// events are taken in and the screen is shown again when it has changed and
+// 1/60 s has passed since the last time (or the window needs redrawing). Closing the window is a quit request.
 #pragma once
 #include <SDL.h>
 
@@ -32,6 +32,7 @@ class SdlHost : public Host {
   SdlKeyboard& keyboard_;
   const EmulatedVga& vga_;
   uint64_t last_refresh_ = 0;
+  uint64_t shown_changes_ = 0;  // the screen's change count when last shown
   bool refreshed_ = false;
   bool quit_ = false;
 };
