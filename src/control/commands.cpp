@@ -16,6 +16,7 @@ KeywordTable (*const kAllKeywordTables[])() = {
     AcquisitionKeywords,
     AnalysisKeywords,
     EnvelopeTrackTriggerKeywords,
+    ProgramKeywords,
 };
 
 bool quit_given = false;

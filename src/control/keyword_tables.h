@@ -10,5 +10,6 @@ namespace velka {
 KeywordTable AcquisitionKeywords();
 KeywordTable AnalysisKeywords();
 KeywordTable EnvelopeTrackTriggerKeywords();
+KeywordTable ProgramKeywords();
 
 }  // namespace velka
