@@ -1,0 +1,55 @@
+// The transform the program uses (vector path where the CPU has one) gives
+// the scalar path's output bit for bit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "analysis/fixed_fft.h"
+
+namespace velka {
+namespace {
+
+std::vector<int16_t> MakeFrame(std::mt19937& gen, int n, int kind) {
+  std::vector<int16_t> f(n + 2, 0);
+  std::uniform_int_distribution<int> full(-32768, 32767), small(-64, 64);
+  std::uniform_real_distribution<double> freq(0.0, n / 2.0);
+  const double k = freq(gen);
+  for (int j = 0; j < n; ++j) {
+    double v = 0;
+    switch (kind % 5) {
+      case 0: v = full(gen); break;
+      case 1: v = small(gen); break;
+      case 2: v = 32767 * std::sin(2 * std::numbers::pi * k * j / n) + small(gen) * 8; break;
+      case 3: v = (j / 7) % 2 ? 32767 : -32768; break;
+      default: v = 20000 * std::cos(2 * std::numbers::pi * k * j / n) + 12000 * std::sin(0.37 * j); break;
+    }
+    f[j] = static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
+  }
+  return f;
+}
+
+TEST(FixedFftVector, EqualsScalarBitForBitOnManyFrames) {
+  std::mt19937 gen(2024);
+  int frames = 0, halved = 0;
+  for (int lg = 1; lg <= 11; ++lg) {
+    const int n = 1 << lg;
+    for (int trial = 0; trial < 300; ++trial) {
+      const auto frame = MakeFrame(gen, n, trial);
+      auto scalar = frame, fast = frame;
+      const int s1 = RealFftScalar(scalar.data(), n);
+      const int s2 = RealFft(fast.data(), n);
+      ASSERT_EQ(s1, s2) << "N=" << n << " trial " << trial;
+      ASSERT_EQ(scalar, fast) << "N=" << n << " trial " << trial;
+      ++frames;
+      halved += s1 > 0;
+    }
+  }
+  EXPECT_GT(halved, frames / 2);  // the halving paths were exercised
+}
+
+}  // namespace
+}  // namespace velka
