@@ -12,4 +12,7 @@ KeywordTable AnalysisKeywords();
 KeywordTable EnvelopeTrackTriggerKeywords();
 KeywordTable ProgramKeywords();
 
+// Every table of AllKeywordTables, in order.
+std::span<const KeywordTable> AllKeywordTables();
+
 }  // namespace velka
