@@ -43,6 +43,7 @@ std::span<const KeywordTable> AllKeywordTables() {
       AcquisitionKeywords(),
       AnalysisKeywords(),
       EnvelopeTrackTriggerKeywords(),
+      ProgramKeywords(),
   };
   return tables;
 }
