@@ -55,7 +55,10 @@ TEST_F(InterpreterTest, UnknownKeywordsAreReportedAndRemembered) {
     Type("x");  // the key that ends the wait
     EXPECT_EQ(ExecuteCommand(c.line), kCommandDone);
     EXPECT_EQ(RowText(1), c.message);
-    EXPECT_EQ(Pc().text.CharAt(1, static_cast<int>(std::string(c.message).size()) + 1), ' ');
+    // Written as a line, its final blank included.
+    const std::string transcript = Transcript();
+    EXPECT_EQ(transcript.substr(transcript.size() - std::string(c.message).size() - 2),
+              std::string(c.message) + " \n");
     EXPECT_TRUE(KeysUsed()) << "the key wait took its key";
     ASSERT_EQ(Tones().size(), 1u);
     EXPECT_DOUBLE_EQ(Tones()[0].first, 2000);

@@ -52,6 +52,8 @@ TEST_F(RefreshTest, BlockSizeAndDecimation) {
        [](SettingsBlock& s) { s.DECIMATE = 8; s.FFT = 1024; s.WSIZE = 1024; },
        {{"BLOCK", 4096}, {"DECIMATE", 4}, {"EffectiveRate", 8000}, {"Resolution", 8000.0 / 1024}},
        {{"RateCode", "DAP"}}},
+      {"decimate 4 at 1024 points from a block of 2048",
+       [](SettingsBlock& s) { s.DECIMATE = 4; s.FFT = 1024; s.BLOCK = 2048; }, {{"BLOCK", 4096}, {"DECIMATE", 4}}},
       {"decimate 2 at 1024 points", [](SettingsBlock& s) { s.DECIMATE = 2; s.FFT = 1024; },
        {{"BLOCK", 2048}, {"DECIMATE", 2}}, {{"RateCode", "DAP"}}},
       {"decimate 3 at 256 points", [](SettingsBlock& s) { s.DECIMATE = 3; },

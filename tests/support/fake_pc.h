@@ -87,6 +87,10 @@ class FakePcTest : public ::testing::Test {
   }
   void ClearSpeaker() { pc_->speaker().ClearLog(); }
 
+  // Everything written to the text screen so far, line ends where the
+  // cursor moved to a new line.
+  std::string Transcript() { return pc_->Transcript(); }
+
   static void ClearScreen() {
     Pc().text.Clear();
     Pc().text.Locate(1, 1);
