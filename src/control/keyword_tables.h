@@ -11,4 +11,7 @@ KeywordTable AcquisitionKeywords();
 KeywordTable AnalysisKeywords();
 KeywordTable EnvelopeTrackTriggerKeywords();
 
+// Every table of AllKeywordTables, in order.
+std::span<const KeywordTable> AllKeywordTables();
+
 }  // namespace velka
