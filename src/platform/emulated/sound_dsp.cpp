@@ -184,7 +184,10 @@ void SoundDsp::Continue() {
 }
 
 void SoundDsp::BeforeCountRead() {
-  if (pc_.host != nullptr) pc_.host->PollPoint();
+  if (pc_.host != nullptr)
+    pc_.host->PollPoint();
+  else if (pc_.clock != nullptr)
+    pc_.clock->PollPoint();
   CatchUp();
 }
 

@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velka {
@@ -33,8 +34,10 @@ std::unique_ptr<SoundFileSource> SoundFileSource::Open(const std::string& path, 
                (info.channels == 1 ? "" : "s") + ", not a channel " + std::to_string(channel);
     return nullptr;
   }
-  // Float data beyond full scale is clipped rather than wrapped.
-  sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  // Everything is read as doubles at full scale 1.0, which integer data of
+  // any width fills exactly, and converted here; float data beyond full
+  // scale is clipped.
+  sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
   source->file_rate_ = info.samplerate;
   source->channels_ = info.channels;
   source->channel_ = channel - 1;
@@ -55,16 +58,17 @@ bool SoundFileSource::Start(int rate, std::string*) {
 
 int16_t SoundFileSource::NextFileSample() {
   if (next_frame_ == frames_in_chunk_) {
-    sf_count_t got = sf_readf_short(file_, frames_.data(), kChunkFrames);
+    sf_count_t got = sf_readf_double(file_, frames_.data(), kChunkFrames);
     if (got <= 0) {  // the end: round again from the start
       sf_seek(file_, 0, SEEK_SET);
-      got = sf_readf_short(file_, frames_.data(), kChunkFrames);
+      got = sf_readf_double(file_, frames_.data(), kChunkFrames);
     }
     if (got <= 0) return 0;
     frames_in_chunk_ = static_cast<int>(got);
     next_frame_ = 0;
   }
-  return frames_[static_cast<size_t>(next_frame_++) * channels_ + channel_];
+  const double v = frames_[static_cast<size_t>(next_frame_++) * channels_ + channel_] * 32768.0;
+  return static_cast<int16_t>(std::clamp(std::nearbyint(v), -32768.0, 32767.0));
 }
 
 int SoundFileSource::Read(int16_t* out, int count) {

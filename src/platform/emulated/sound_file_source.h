@@ -1,6 +1,6 @@
 // A sound file as the converter's input: any format and sample width
 // libsndfile reads (WAV, FLAC, OGG, AIFF; 8 to 32 bits, float), converted to
-// 16 bits with clipping, one channel of it, resampled to the card's rate by
+// 16 bits (rounded, float clipped at full scale), one channel of it, resampled to the card's rate by
 // linear interpolation, and looped at its end.
 #pragma once
 #include <cstdint>
@@ -37,7 +37,7 @@ class SoundFileSource : public SampleSource {
   int file_rate_ = 0;
   int channels_ = 0;
   int channel_ = 0;  // 0-based
-  std::vector<int16_t> frames_;  // interleaved, one chunk
+  std::vector<double> frames_;  // interleaved, one chunk, full scale 1.0
   int frames_in_chunk_ = 0;
   int next_frame_ = 0;
   // Resampling state: the two file samples around the output instant.
