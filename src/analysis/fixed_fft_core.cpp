@@ -5,6 +5,10 @@
 #include <numbers>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velka::fft_detail {
 
 int16_t Re[kMaxPoints];
@@ -67,16 +71,29 @@ void ScalarChunk(int first, int lanes) {
   }
 }
 
-void Halve() {
-  for (int n = 0; n < Points; ++n) {
-    Re[n] = HalfUp(Re[n]);
-    Im[n] = HalfUp(Im[n]);
+namespace {
+
+void HalveWords(int16_t* p, int count) {
+  int n = 0;
+#if defined(__SSE2__)
+  const __m128i one = _mm_set1_epi16(1);
+  for (; n + 8 <= count; n += 8) {
+    __m128i* q = reinterpret_cast<__m128i*>(p + n);
+    const __m128i v = _mm_loadu_si128(q);
+    _mm_storeu_si128(q, _mm_add_epi16(_mm_srai_epi16(v, 1), _mm_and_si128(v, one)));
   }
+#endif
+  for (; n < count; ++n) p[n] = HalfUp(p[n]);
+}
+
+}  // namespace
+
+void Halve() {
+  HalveWords(Re, Points);
+  HalveWords(Im, Points);
   if (ChunkActive) {
-    for (int n = 0; n < 64; ++n) {
-      ChunkRe[n] = HalfUp(ChunkRe[n]);
-      ChunkIm[n] = HalfUp(ChunkIm[n]);
-    }
+    HalveWords(ChunkRe, 64);
+    HalveWords(ChunkIm, 64);
   }
   ++Scale;
 }

@@ -39,12 +39,13 @@ inline V SubG(V a, V b, V& ovf) {
   return w;
 }
 // Exact 32-bit lanes (0-3 in lo, 4-7 in hi) to 16 bits, out of range marked.
+// A lane is in range when (x + 0x8000) has nothing above bit 15.
 inline V NarrowG(V lo, V hi, V& ovf) {
-  const V sat = _mm_packs_epi32(lo, hi);
-  const V wrap = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(lo, 16), 16),
-                                 _mm_srai_epi32(_mm_slli_epi32(hi, 16), 16));
-  ovf = _mm_or_si128(ovf, _mm_xor_si128(sat, wrap));
-  return sat;
+  const V bias = _mm_set1_epi32(0x8000);
+  const V outLo = _mm_srli_epi32(_mm_add_epi32(lo, bias), 16);
+  const V outHi = _mm_srli_epi32(_mm_add_epi32(hi, bias), 16);
+  ovf = _mm_or_si128(ovf, _mm_packs_epi32(outLo, outHi));
+  return _mm_packs_epi32(lo, hi);
 }
 // Index of the first overflowing lane, or 8.
 inline int FirstOverflow(V ovf) {
@@ -112,8 +113,10 @@ inline V ScaleInvSqrt2(V v) {
 
 // Eight butterflies (a[l], b[l]); lanes from the first overflow on go to the
 // scalar kernel with their own twiddle.
+// Lanes below `done` were already computed by the scalar kernel and are
+// left as they are.
 void Butterflies8(int16_t* ar, int16_t* ai, int16_t* br, int16_t* bi, TwiddleKind kind,
-                  const LaneTwiddle* lanes, const Twiddle* scalar, bool sameTwiddle) {
+                  const LaneTwiddle* lanes, const Twiddle* scalar, bool sameTwiddle, int done = 0) {
   const V xr0 = Load(ar), xi0 = Load(ai), u = Load(br), v = Load(bi);
   V ovf = Zero();
   V xr, xi, yr, yi;
@@ -147,6 +150,14 @@ void Butterflies8(int16_t* ar, int16_t* ai, int16_t* br, int16_t* bi, TwiddleKin
       break;
     }
   }
+  if (done > 0) {
+    const V keep = _mm_cmplt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), _mm_set1_epi16(static_cast<int16_t>(done)));
+    ovf = _mm_andnot_si128(keep, ovf);
+    xr = _mm_or_si128(_mm_and_si128(keep, xr0), _mm_andnot_si128(keep, xr));
+    xi = _mm_or_si128(_mm_and_si128(keep, xi0), _mm_andnot_si128(keep, xi));
+    yr = _mm_or_si128(_mm_and_si128(keep, u), _mm_andnot_si128(keep, yr));
+    yi = _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, yi));
+  }
   const int first = FirstOverflow(ovf);
   if (first == 8) {
     Store(ar, xr); Store(ai, xi); Store(br, yr); Store(bi, yi);
@@ -154,7 +165,7 @@ void Butterflies8(int16_t* ar, int16_t* ai, int16_t* br, int16_t* bi, TwiddleKin
   }
   alignas(16) int16_t t[4][8];
   Store(t[0], xr); Store(t[1], xi); Store(t[2], yr); Store(t[3], yi);
-  for (int l = 0; l < first; ++l) {
+  for (int l = done; l < first; ++l) {
     ar[l] = t[0][l]; ai[l] = t[1][l]; br[l] = t[2][l]; bi[l] = t[3][l];
   }
   for (int l = first; l < 8; ++l)
@@ -168,6 +179,9 @@ constexpr int kStepSet[12] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 4, 5, 6};
 LaneTwiddle ChunkTwiddles[kMaxChunks][kChunkSets];
 Twiddle ChunkScalar[kMaxChunks][kChunkSets][8];
 alignas(16) int16_t SplitK1[kMaxPoints + 16], SplitK2[kMaxPoints + 16], SplitK3[kMaxPoints + 16];
+// Per stage of G groups (G = 1, 2, 4, ...), group g at index G - 1 + g.
+LaneTwiddle StageLanes[kMaxPoints / 8];
+Twiddle StageScalar[kMaxPoints / 8];
 int16_t SwapPairs[kMaxPoints][2];
 int SwapCount = 0;
 int TablesFor = 0;
@@ -185,6 +199,14 @@ void PrepareTables(int m) {
         ChunkScalar[chunk][set][l] = GroupTwiddle(blocks << cs.shift, (b << cs.shift) + cs.sub);
       }
       LaneConstants(ChunkScalar[chunk][set], ChunkTwiddles[chunk][set]);
+    }
+  }
+  for (int groups = 1; groups <= m / 16; groups *= 2) {
+    for (int g = 0; g < groups; ++g) {
+      const Twiddle w = GroupTwiddle(groups, g);
+      const Twiddle all[8] = {w, w, w, w, w, w, w, w};
+      StageScalar[groups - 1 + g] = w;
+      LaneConstants(all, StageLanes[groups - 1 + g]);
     }
   }
   for (int k = 1; k < m / 2; ++k) {
@@ -281,12 +303,8 @@ void Stages(int m) {
   for (int h = m / 2; h >= 8; h >>= 1) {
     const int groups = m / (2 * h);
     for (int g = 0; g < groups; ++g) {
-      const Twiddle w = GroupTwiddle(groups, g);
-      LaneTwiddle lanes{};
-      if (w.kind == kGeneral || w.kind == kCompanion) {
-        const Twiddle all[8] = {w, w, w, w, w, w, w, w};
-        LaneConstants(all, lanes);
-      }
+      const Twiddle& w = StageScalar[groups - 1 + g];
+      const LaneTwiddle& lanes = StageLanes[groups - 1 + g];
       const int base = g * 2 * h;
       for (int k = base; k < base + h; k += 8)
         Butterflies8(Re + k, Im + k, Re + k + h, Im + k + h, w.kind, &lanes, &w, true);
@@ -296,15 +314,23 @@ void Stages(int m) {
 
 void LastStages(int m) {
   const int blocks = m / 8;
-  ScalarChunk(0, 8);  // holds the groups with the trivial twiddles
-  for (int chunk = 1; chunk < blocks / 8; ++chunk) {
+  for (int chunk = 0; chunk < blocks / 8; ++chunk) {
     ChunkIn(chunk * 8);
     ChunkActive = true;
     for (int step = 0; step < 12; ++step) {
       const ChunkStep& cs = kChunkSteps[step];
       const int set = kStepSet[step];
-      Butterflies8(ChunkRe + 8 * cs.pa, ChunkIm + 8 * cs.pa, ChunkRe + 8 * cs.pb, ChunkIm + 8 * cs.pb,
-                   kGeneral, &ChunkTwiddles[chunk][set], ChunkScalar[chunk][set], false);
+      const Twiddle* lanes = ChunkScalar[chunk][set];
+      int16_t *ar = ChunkRe + 8 * cs.pa, *ai = ChunkIm + 8 * cs.pa;
+      int16_t *br = ChunkRe + 8 * cs.pb, *bi = ChunkIm + 8 * cs.pb;
+      // Only the first two blocks have groups with the trivial twiddles;
+      // they come first in the lane order and go to the scalar kernel.
+      int done = 0;
+      while (done < 8 && lanes[done].kind != kGeneral && lanes[done].kind != kCompanion) {
+        Butterfly(ar + done, ai + done, br + done, bi + done, lanes[done]);
+        ++done;
+      }
+      Butterflies8(ar, ai, br, bi, kGeneral, &ChunkTwiddles[chunk][set], lanes, false, done);
     }
     ChunkActive = false;
     ChunkOut(chunk * 8);

@@ -13,8 +13,9 @@ namespace velka {
 namespace {
 
 void RefuseValue(double value) {
-  ReportAndWait(" " + std::string(CurrentKeyword()) + ":" +
-                NumberText(static_cast<float>(value)) +
+  std::string number = NumberText(static_cast<float>(value));
+  if (number.front() == ' ') number.erase(0, 1);
+  ReportAndWait(" " + std::string(CurrentKeyword()) + ": " + number +
                 " is out of range, setting unchanged ! ");
 }
 

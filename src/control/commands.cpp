@@ -11,13 +11,6 @@ namespace velka {
 
 namespace {
 
-// Every group's table; one line per group.
-KeywordTable (*const kAllKeywordTables[])() = {
-    AcquisitionKeywords,
-    AnalysisKeywords,
-    EnvelopeTrackTriggerKeywords,
-};
-
 bool quit_given = false;
 std::string current_keyword;
 
@@ -44,9 +37,20 @@ bool NamesSetupFile(std::string_view keyword) {
 
 }  // namespace
 
+std::span<const KeywordTable> AllKeywordTables() {
+  // Every group's table; one line per group.
+  static const KeywordTable tables[] = {
+      AcquisitionKeywords(),
+      AnalysisKeywords(),
+      EnvelopeTrackTriggerKeywords(),
+      ProgramKeywords(),
+  };
+  return tables;
+}
+
 const KeywordEntry* FindKeyword(std::string_view keyword) {
-  for (auto table : kAllKeywordTables) {
-    for (const KeywordEntry& entry : table()) {
+  for (KeywordTable table : AllKeywordTables()) {
+    for (const KeywordEntry& entry : table) {
       if (entry.keyword == keyword) return &entry;
     }
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "control/settings.h"
+#include "display/colour_map.h"
 #include "platform/number_text.h"
 #include "platform/platform.h"
 
@@ -116,6 +117,7 @@ void SetDefaults() {
   s.TimeTicStep = 32;
   s.BACKC = 4;
   s.LutNumber = 6;
+  LoadColourMap(s.LutNumber);
   s.ThresholdColour = 0;
   s.ScrollStep = 0;
   // Storage, output and program control

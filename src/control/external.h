@@ -13,9 +13,11 @@ namespace velka {
 // setup file being read unwind).
 void ExitProgram();
 
-// True once the program is ending: Q/QUIT, a refused start, or the host
-// asking to quit (the window closed, the key script used up).
+// True once the program is ending: Q/QUIT, also from a setup file.
 bool ProgramEnding();
+// The host asks to quit: the window was closed or the key script is used up.
+// Waits for keys end at once then; the command loop ends at its prompt.
+bool HostQuit();
 
 enum class Interpreter {
   kProgram,  // a program and its arguments

@@ -10,5 +10,9 @@ namespace velka {
 KeywordTable AcquisitionKeywords();
 KeywordTable AnalysisKeywords();
 KeywordTable EnvelopeTrackTriggerKeywords();
+KeywordTable ProgramKeywords();
+
+// Every table of AllKeywordTables, in order.
+std::span<const KeywordTable> AllKeywordTables();
 
 }  // namespace velka

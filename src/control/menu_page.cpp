@@ -1,9 +1,12 @@
 #include "control/menu_page.h"
 
+#include <cctype>
+
 #include "control/program_state.h"
 #include "control/settings.h"
 #include "control/setup_files.h"
 #include "control/summary.h"
+#include "platform/line_input.h"
 #include "platform/platform.h"
 
 namespace velka {
@@ -45,6 +48,20 @@ void ShowMenuPage() {
     screen.Print(lines[i]);
     if (i + 1 < lines.size()) screen.NewLine();
   }
+}
+
+std::string MenuPage() {
+  ShowMenuPage();
+  TextScreen& screen = Pc().text;
+  screen.SetColour(kHeadingColour);
+  screen.Print(">> ");
+  std::string line = ReadReply();
+  screen.SetColour(kNormalColour);
+  size_t first = line.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  line = line.substr(first, line.find_last_not_of(' ') - first + 1);
+  for (char& c : line) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return line;
 }
 
 }  // namespace velka

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/window.h"
 #include "control/settings.h"
 #include "control/smart_tune.h"
+#include "display/colour_map.h"
 #include "platform/number_text.h"
 
 namespace velka {
@@ -69,6 +71,9 @@ void OverlapAndStep() {
     const int per_block = s.BLOCK / (s.DECIMATE > 0 ? s.DECIMATE : 1);
     if (per_block < s.Xstep) s.Xstep = static_cast<int16_t>(per_block);
   }
+  // A window of a few samples with a large overlap rounds to no step at
+  // all, and a frame schedule that never advances would never end.
+  if (s.Xstep < 1) s.Xstep = 1;
 }
 
 void EnvelopeGeometry() {
@@ -149,6 +154,7 @@ void RefreshDerived() {
 
   if (s.WSIZE > s.FFT) s.WSIZE = s.FFT;
   if (s.WTYPE < 0 || s.WTYPE > 6) s.WTYPE = 1;
+  BuildWindow(s.WTYPE, s.WSIZE);  // also WindowName, the factors and WindowGain
 
   if (s.SMART == 1) SmartTune();
 
@@ -172,6 +178,10 @@ void RefreshDerived() {
   s.DisplayColumns = s.XSIZE;
 
   BuildRangeText();
+
+  // The colour table in force; a number above the built-in maps comes back
+  // as the map actually applied.
+  s.LutNumber = static_cast<int16_t>(LoadColourMap(s.LutNumber));
 
   TrackBand();
 }

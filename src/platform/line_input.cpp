@@ -53,7 +53,7 @@ bool QuitWithoutKey() { return Pc().keyboard == nullptr || QuitRequested(); }
 int WaitForKey() {
   Platform& pc = Pc();
   for (;;) {
-    if (pc.host) pc.host->PollPoint();
+    // The keyboard's poll is a poll point of the host as well.
     const int key = pc.keyboard ? pc.keyboard->Poll() : kNoKey;
     if (key != kNoKey) return key;
     if (QuitWithoutKey()) return kNoKey;

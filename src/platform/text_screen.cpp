@@ -66,6 +66,12 @@ void TextScreen::Clear() {
   Locate(1, 1);
 }
 
+void TextScreen::SwitchMode(bool graphics) {
+  for (int row = 1; row <= kTextRows; ++row) BlankRow(row);
+  if (graphics_ != nullptr) graphics_->SetGraphicsMode(graphics);
+  Locate(1, 1);
+}
+
 uint8_t TextScreen::CharAt(int row, int col) const {
   if (row < 1 || row > kTextRows || col < 1 || col > kTextColumns) return kBlank;
   return chars_[row - 1][col - 1];

@@ -45,6 +45,10 @@ class TextScreen {
   void ClearRow(int row);
   // CLS: every cell blank, the screen cleared to colour 0, cursor at 1,1.
   void Clear();
+  // A screen mode set (graphics 640 x 480 with 30 rows, or text): the
+  // attached Graphics changes mode, which clears the picture, and the grid is
+  // blanked with the cursor at 1,1, as a mode set leaves the PC's screen.
+  void SwitchMode(bool graphics);
 
   // Out-of-range cells read as a blank of colour 0.
   uint8_t CharAt(int row, int col) const;

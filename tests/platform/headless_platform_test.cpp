@@ -33,6 +33,21 @@ TEST(HeadlessPlatform, InstallFillsPcAndDestroyingEmptiesIt) {
   EXPECT_EQ(graphics.cells.size(), 1u);
 }
 
+TEST(HeadlessPlatform, AScreenInstalledBeforeIsKept) {
+  test::RecordingGraphics screen;
+  Pc().graphics = &screen;  // as an emulated screen's install leaves it
+  {
+    std::unique_ptr<HeadlessPlatform> platform = InstallHeadlessPlatform();
+    ASSERT_NE(platform, nullptr);
+    EXPECT_EQ(Pc().graphics, &screen);
+    Pc().text.Print("k");
+    EXPECT_EQ(screen.cells.size(), 1u);
+  }
+  EXPECT_EQ(Pc().graphics, &screen);  // not the platform's to take away
+  Pc().graphics = nullptr;
+  Pc().text.SetGraphics(nullptr);
+}
+
 TEST(HeadlessPlatform, EachInstallStartsFromAFreshTextScreenAndDos) {
   test::TempFolder folder;
   {

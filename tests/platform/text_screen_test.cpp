@@ -193,6 +193,20 @@ TEST(TextScreen, ClearBlanksEverythingAndHomesTheCursor) {
   EXPECT_EQ(graphics.GetPixel(5, 5), 0);
 }
 
+TEST(TextScreen, SwitchModeSetsTheModeAndBlanksTheGrid) {
+  test::RecordingGraphics graphics;
+  TextScreen screen;
+  screen.SetGraphics(&graphics);
+  for (bool mode : {true, false}) {
+    screen.PrintAt(20, 3, "banner", 15);
+    screen.SwitchMode(mode);
+    EXPECT_EQ(graphics.graphics_mode, mode);
+    EXPECT_EQ(RowText(screen, 20), "");
+    EXPECT_EQ(screen.Row(), 1);
+    EXPECT_EQ(screen.Col(), 1);
+  }
+}
+
 TEST(TextScreen, GlyphsAreDrawnOnAnAttachedGraphicsWithBackgroundZero) {
   test::RecordingGraphics graphics;
   TextScreen screen;

@@ -1,5 +1,7 @@
 #include "platform/emulated/emulated_vga.h"
 
+#include <array>
+
 #include "platform/emulated/vga_ports.h"
 
 namespace velka {
@@ -69,14 +71,27 @@ void RenderRgb(const EmulatedVga& vga, uint8_t* rgb) {
     shown[i][1] = Dac6To8(c.green);
     shown[i][2] = Dac6To8(c.blue);
   }
-  const VgaMemory& memory = vga.Memory();
-  for (int y = 0; y < vga::kRows; ++y)
-    for (int x = 0; x < vga::kBytesPerRow * 8; ++x) {
-      const uint8_t* c = shown[memory.PixelAt(x, y)];
+  // Bit 7 - i of a plane byte moved to bit 0 of byte i of a 64-bit word:
+  // four look-ups give the colour indexes of eight pixels at once.
+  static const auto spread = [] {
+    std::array<uint64_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+      for (int i = 0; i < 8; ++i)
+        if ((b >> (7 - i)) & 1) table[b] |= uint64_t{1} << (8 * i);
+    return table;
+  }();
+  const uint32_t* words = vga.Memory().Words();
+  for (uint32_t offset = 0; offset < vga::kScreenBytes; ++offset) {
+    const uint32_t w = words[offset];
+    const uint64_t indexes = spread[w & 0xFF] | spread[(w >> 8) & 0xFF] << 1 | spread[(w >> 16) & 0xFF] << 2 |
+                             spread[w >> 24] << 3;
+    for (int i = 0; i < 8; ++i) {
+      const uint8_t* c = shown[(indexes >> (8 * i)) & 0x0F];
       *rgb++ = c[0];
       *rgb++ = c[1];
       *rgb++ = c[2];
     }
+  }
 }
 
 }  // namespace velka

@@ -39,6 +39,8 @@ class EmulatedVga : public PortDevice, public MemoryDevice {
   // to a DAC register. (The attribute palette is the identity, as this
   // emulation's mode set leaves it.)
   const DacColour& ShownColour(int index) const { return dac_.Colour(index & dac_.PelMask()); }
+  // Goes up whenever what the screen shows may have changed.
+  uint64_t Changes() const { return memory_.Changes() + dac_.Changes(); }
 
  private:
   VgaMemory memory_;

@@ -22,6 +22,7 @@ void VgaDac::Reset() {
   write_component_ = read_component_ = 0;
   reading_ = false;
   pel_mask_ = 0xFF;
+  ++changes_;
 }
 
 void VgaDac::WriteAddress(uint8_t index) {
@@ -38,6 +39,7 @@ void VgaDac::ReadAddress(uint8_t index) {
 
 void VgaDac::WriteData(uint8_t value) {
   Component(colours_[write_index_], write_component_) = value & 0x3F;
+  ++changes_;
   if (++write_component_ == 3) {
     write_component_ = 0;
     ++write_index_;  // wraps at 256 like the hardware's 8-bit address

@@ -24,10 +24,14 @@ class VgaDac {
   uint8_t State() const { return reading_ ? 0x03 : 0x00; }
   void WriteData(uint8_t value);
   uint8_t ReadData();
-  void SetPelMask(uint8_t mask) { pel_mask_ = mask; }
+  void SetPelMask(uint8_t mask) {
+    pel_mask_ = mask;
+    ++changes_;
+  }
   uint8_t PelMask() const { return pel_mask_; }
 
   const DacColour& Colour(int index) const { return colours_[index & 0xFF]; }
+  uint64_t Changes() const { return changes_; }  // goes up with every colour change
 
  private:
   DacColour colours_[256];
@@ -37,6 +41,7 @@ class VgaDac {
   int read_component_ = 0;
   bool reading_ = false;
   uint8_t pel_mask_ = 0xFF;
+  uint64_t changes_ = 0;
 };
 
 // The 8-bit intensity a 6-bit DAC component shows: v * 255 / 63 rounded to

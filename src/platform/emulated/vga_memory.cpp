@@ -81,12 +81,14 @@ void VgaMemory::Write(uint32_t offset, uint8_t data, uint8_t map_mask, const Vga
       break;
     }
   }
+  ++changes_;
   uint32_t& word = planes_[offset & kOffsetMask];
   const uint32_t planes = PlaneBytes(map_mask & 0x0F);
   word = (word & ~planes) | (value & planes);
 }
 
 void VgaMemory::SetPlaneByte(int plane, uint32_t offset, uint8_t value) {
+  ++changes_;
   uint32_t& word = planes_[offset & kOffsetMask];
   const int shift = 8 * (plane & 3);
   word = (word & ~(0xFFu << shift)) | (uint32_t{value} << shift);
@@ -101,12 +103,14 @@ int VgaMemory::PixelAt(int x, int y) const {
 }
 
 void VgaMemory::SetPixelAt(int x, int y, int colour) {
+  ++changes_;
   uint32_t& word = planes_[y * vga::kBytesPerRow + x / 8];
   const uint32_t bit = AllPlanes(static_cast<uint8_t>(0x80 >> (x % 8)));
   word = (word & ~bit) | (PlaneBytes(static_cast<uint8_t>(colour & 0x0F)) & bit);
 }
 
 void VgaMemory::FillSpan(int x1, int x2, int y, int colour) {
+  ++changes_;
   const uint32_t colour_bytes = PlaneBytes(static_cast<uint8_t>(colour & 0x0F));
   uint32_t* row = &planes_[y * vga::kBytesPerRow];
   for (int byte = x1 / 8; byte <= x2 / 8; ++byte) {
@@ -120,6 +124,7 @@ void VgaMemory::FillSpan(int x1, int x2, int y, int colour) {
 }
 
 void VgaMemory::Fill(int colour) {
+  ++changes_;
   const uint32_t colour_bytes = PlaneBytes(static_cast<uint8_t>(colour & 0x0F));
   for (uint32_t i = 0; i <= kOffsetMask; ++i) planes_[i] = colour_bytes;
 }

@@ -31,11 +31,17 @@ class VgaMemory {
   void FillSpan(int x1, int x2, int y, int colour);
   void Fill(int colour);                  // every address of every plane
   uint32_t Latches() const { return latches_; }
+  // The plane words of addresses 0..0xFFFF, plane p in byte p.
+  const uint32_t* Words() const { return planes_.get(); }
+  // Goes up with every change of the planes, so a viewer can tell when to
+  // show them again.
+  uint64_t Changes() const { return changes_; }
 
  private:
   static constexpr uint32_t kOffsetMask = 0xFFFF;
   std::unique_ptr<uint32_t[]> planes_;
   uint32_t latches_ = 0;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace velka

@@ -21,8 +21,8 @@ HeadlessPlatform::~HeadlessPlatform() {
     pc.keyboard = nullptr;
     pc.host = nullptr;
     pc.speaker = nullptr;
-    pc.graphics = nullptr;
-    pc.text.SetGraphics(nullptr);
+    if (graphics_ != nullptr && pc.graphics == graphics_) pc.graphics = nullptr;
+    pc.text.SetGraphics(pc.graphics);
     pc.text.SetTranscript(nullptr);
     pc.printer.Close();
   }
@@ -64,9 +64,10 @@ std::unique_ptr<HeadlessPlatform> InstallHeadlessPlatform(const HeadlessOptions&
   pc.keyboard = &platform->keyboard_;
   pc.host = &platform->host_;
   pc.speaker = &platform->speaker_;
-  pc.graphics = options.graphics;
+  if (options.graphics != nullptr) pc.graphics = options.graphics;  // else keep a screen installed before
+  platform->graphics_ = options.graphics;
   pc.text = TextScreen();
-  pc.text.SetGraphics(options.graphics);
+  pc.text.SetGraphics(pc.graphics);
   pc.text.SetTranscript(platform->transcript_);
   pc.dos.Reset();
   pc.printer.Close();

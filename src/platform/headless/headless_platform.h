@@ -20,7 +20,9 @@ struct HeadlessOptions {
   std::string keys;                      // key script text ("@FILE" already read)
   double poll_step = kDefaultPollStep;   // virtual seconds per poll point
   ScreenshotCallback screenshot;         // called at {SHOT name}
-  Graphics* graphics = nullptr;          // where text glyphs are drawn, if anywhere
+  // Where text glyphs are drawn; without one, a Graphics already in Pc()
+  // (an emulated screen installed before) is kept.
+  Graphics* graphics = nullptr;
   std::string transcript_path;           // appended to when set
   bool memory_transcript = true;         // otherwise kept in memory for Transcript()
 };
@@ -49,6 +51,7 @@ class HeadlessPlatform {
   ScriptedKeyboard keyboard_;
   HeadlessHost host_;
   LoggingSpeaker speaker_;
+  Graphics* graphics_ = nullptr;  // the one the options gave
   std::FILE* transcript_ = nullptr;
   char* memory_ = nullptr;  // open_memstream's buffer
   size_t memory_size_ = 0;

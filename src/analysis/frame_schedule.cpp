@@ -1,0 +1,114 @@
+#include "analysis/frame_schedule.h"
+
+#include <algorithm>
+
+#include "analysis/spectrum.h"
+#include "control/settings.h"
+
+namespace velka {
+
+int32_t SpectraCount = 0;
+int16_t ColumnX = 0;
+
+namespace {
+
+int16_t History[kMaxFft + kMaxBlockSamples];
+int16_t PackAccumulator[kMaxLines + 1];
+int PackedFrames = 0;
+
+int Step() {
+  const int step = Settings.Xstep;
+  return step < 1 ? Settings.FFT : step;  // a zero step would never end the block
+}
+
+bool Direct() { return Step() == Settings.FFT; }
+
+void UpdateHistory(const int16_t* block, int count) {
+  const int fft = Settings.FFT;
+  // The last FFT samples before this block move to the front.
+  std::copy(History + count, History + count + fft, History);
+  std::copy(block, block + count, History + fft);
+}
+
+void DrawLine(const int16_t* line, int lines, int ysize, ColumnSink& sink, FrameHook& hook) {
+  const int peak = hook.TrackedPixel(line, lines);
+  LineToColumn(line, ysize);
+  if (peak >= 1 && peak <= ysize) Column[peak] = 15;
+  sink.DrawColumn(ColumnX, Column + 1, ysize);
+}
+
+void Accumulate(int lines, int pack) {
+  if (Settings.PACKMODE == 1) {
+    for (int i = 1; i <= lines; ++i)
+      PackAccumulator[i] = static_cast<int16_t>(PackAccumulator[i] + SpectrumLine[i] / pack);
+  } else {
+    for (int i = 1; i <= lines; ++i) PackAccumulator[i] = std::max(PackAccumulator[i], SpectrumLine[i]);
+  }
+}
+
+}  // namespace
+
+void ResetFrameSchedule() {
+  std::fill(std::begin(History), std::end(History), int16_t{0});
+  std::fill(std::begin(PackAccumulator), std::end(PackAccumulator), int16_t{0});
+  PackedFrames = 0;
+}
+
+int FrameStarts(int count, int* starts, int max) {
+  const int fft = Settings.FFT, step = Step();
+  int frames = 0;
+  for (int c = 0; c <= count - 1; c += step) {
+    // Taken straight from the block, a frame must lie inside it.
+    if (Direct() && c + fft > count) break;
+    if (frames < max) starts[frames] = c;
+    ++frames;
+  }
+  return frames;
+}
+
+void ProcessBlock(const int16_t* block, int count, int lines, int ysize, ColumnSink& sink,
+                  FrameHook& hook) {
+  const SettingsBlock& st = Settings;
+  const int fft = st.FFT;
+  if (count > kMaxBlockSamples) count = kMaxBlockSamples;
+  if (lines > kMaxLines) lines = kMaxLines;
+  if (ysize > kMaxColumn) ysize = kMaxColumn;
+  // The zoomed view reads lines up to YSIZE + zoom offset.
+  int analysed = lines;
+  if (fft == 1024 && st.ZoomFactor == 2) analysed = std::max(analysed, std::min(kMaxLines, ysize + st.ZoomStart));
+
+  const bool direct = Direct();
+  const int16_t* source = block;
+  int sourceCount = count;
+  if (!direct) {
+    UpdateHistory(block, count);
+    source = History;
+    sourceCount = fft + count;
+  }
+  const int pack = st.PACK > 1 ? st.PACK : 1;
+  const int step = Step();
+  for (int c = 0; c <= count - 1; c += step) {
+    if (direct && c + fft > count) break;
+    const int16_t* frame = source + c;
+    const int available = sourceCount - c;
+    const bool analyse = st.SPECMODE > 0;
+    if (analyse) AnalyseFrame(frame, available, analysed);
+    if (analyse && pack > 1) {
+      Accumulate(analysed, pack);
+      if (++PackedFrames >= pack) {
+        std::copy(PackAccumulator + 1, PackAccumulator + analysed + 1, SpectrumLine + 1);
+        DrawLine(SpectrumLine, analysed, ysize, sink, hook);
+        std::fill(PackAccumulator, PackAccumulator + analysed + 1, int16_t{0});
+        PackedFrames = 0;
+        ++ColumnX;
+      }
+    } else if (analyse) {
+      DrawLine(SpectrumLine, analysed, ysize, sink, hook);
+    }
+    hook.AfterFrame(frame, available, analyse ? SpectrumLine : nullptr, analyse ? analysed : 0);
+    ++SpectraCount;
+    if (pack == 1) ++ColumnX;
+  }
+}
+
+}  // namespace velka

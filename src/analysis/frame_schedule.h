@@ -1,0 +1,56 @@
+// Cutting each conditioned block into frames (direct, overlap history, skip,
+// pack), analysing them and handing the columns to the display.
+#pragma once
+#include <cstdint>
+
+namespace velka {
+
+// Receives each finished column: levels[0..count-1] are P(1..YSIZE), bottom
+// pixel first. The display layouts implement it.
+class ColumnSink {
+ public:
+  virtual ~ColumnSink() = default;
+  virtual void DrawColumn(int x, const int16_t* levels, int count) = 0;
+};
+
+// Per-frame work that rides along with the spectrogram (tracking, envelope,
+// trigger). The defaults do nothing: those parts plug in here.
+class FrameHook {
+ public:
+  virtual ~FrameHook() = default;
+  // Before a line is mapped to a column: the pixel (1..YSIZE) to paint in
+  // level 15 for the tracked peak, or 0 for none.
+  virtual int TrackedPixel(const int16_t* line, int lines) {
+    (void)line; (void)lines;
+    return 0;
+  }
+  // After every frame, analysed or not (SPECMODE 0): the frame's first raw
+  // sample and how many samples follow it, and the line when there is one.
+  virtual void AfterFrame(const int16_t* frame, int available, const int16_t* line, int lines) {
+    (void)frame; (void)available; (void)line; (void)lines;
+  }
+};
+
+// Run state advanced here and read by the display, tracking and cursor.
+extern int32_t SpectraCount;  // frames analysed
+extern int16_t ColumnX;       // screen column of the next column
+
+// Frame history for the overlapped schedules: FFT + largest block.
+constexpr int kMaxBlockSamples = 4096;
+
+// Resets the overlap history and the pack accumulator (run start).
+void ResetFrameSchedule();
+
+// Frame starts of one block of `count` samples for the current settings:
+// writes up to `max` offsets and returns how many frames the block has.
+// Offsets are into the block (direct) or into the history (otherwise).
+int FrameStarts(int count, int* starts, int max);
+
+// Processes one conditioned block: frames, analysis, columns to `sink` at
+// ColumnX (advanced per column), the hook per frame, SpectraCount per frame.
+// `lines` is the layout's number of spectrum lines L, `ysize` its column
+// height.
+void ProcessBlock(const int16_t* block, int count, int lines, int ysize, ColumnSink& sink,
+                  FrameHook& hook);
+
+}  // namespace velka

@@ -1,0 +1,83 @@
+#include "analysis/levels.h"
+
+#include <cmath>
+
+namespace velka {
+
+int16_t LevelTable[kLevelTableSize + 1];
+float LevelDbPerColour = 6.0f;
+std::string LevelLabel = "6dB/colour";
+
+namespace {
+
+int PreviousScale = 0;
+
+long double Decibels(int amplitude) { return 20.0L * logl(amplitude) / logl(10.0L); }
+
+int RoundEven(long double v) { return static_cast<int>(nearbyintl(v)); }
+
+int16_t Clip16(long v) {
+  if (v > 32767) return 32767;
+  if (v < -32768) return -32768;
+  return static_cast<int16_t>(v);
+}
+
+// A number as the screen writes it: a leading blank when not negative.
+std::string Signed(int v) { return (v >= 0 ? " " : "") + std::to_string(v); }
+
+}  // namespace
+
+const char* LevelScalePrompt(int dbScale) {
+  if (dbScale >= 2 && dbScale <= 6) return " dB Treshold ";
+  if (dbScale == 7) return " Levels x colour (default 1024) ";
+  return nullptr;
+}
+
+void BuildLevelTable(int dbScale, int dbThreshold) {
+  if (dbScale <= 0 && dbScale == PreviousScale) return;
+  PreviousScale = dbScale;
+  for (int16_t& v : LevelTable) v = 0;
+
+  int threshold = dbThreshold;
+  switch (dbScale) {
+    case 1:
+      for (int i = 1; i <= kLevelTableSize; ++i) {
+        const int level = RoundEven(Decibels(i) / 6);
+        LevelTable[i] = static_cast<int16_t>(level > 15 ? 15 : level);
+      }
+      LevelDbPerColour = 6;
+      LevelLabel = "6dB/colour";
+      break;
+    case 2: case 3: case 4: case 5: {
+      const int step = 7 - dbScale;  // 5, 4, 3, 2 dB per level
+      const float kSixDb = 6.0206f;
+      const long double first = nearbyintl(powl(10.0L, threshold * static_cast<long double>(kSixDb) / 120));
+      const int from = first < 1 ? 1 : (first > kLevelTableSize + 1 ? kLevelTableSize + 1 : static_cast<int>(first));
+      for (int i = from; i <= kLevelTableSize; ++i) {
+        int level = RoundEven((Decibels(i) - threshold) / step);
+        if (level > 15) level = 15;
+        if (level < 0) level = 0;
+        LevelTable[i] = static_cast<int16_t>(level);
+      }
+      LevelDbPerColour = static_cast<float>(step);
+      LevelLabel = std::to_string(step) + "dB/colour" + Signed(threshold) + "dB";
+      break;
+    }
+    case 6:
+      for (int i = 1; i <= kLevelTableSize; ++i) LevelTable[i] = static_cast<int16_t>(RoundEven(Decibels(i)));
+      LevelDbPerColour = 1;
+      LevelLabel = "1dB/colour";
+      break;
+    case 7:
+      if (threshold <= 0) threshold = 1024;
+      for (int i = 1; i <= kLevelTableSize; ++i)
+        LevelTable[i] = Clip16(lrintl(nearbyintl(static_cast<long double>(i) / threshold)));
+      LevelDbPerColour = 0;
+      LevelLabel = "Linear" + Signed(threshold) + "/colour";
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace velka

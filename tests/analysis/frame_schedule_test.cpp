@@ -1,0 +1,165 @@
+// The frame schedule: how many frames a block gives and where they start,
+// and what reaches the column sink.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "analysis/frame_schedule.h"
+#include "analysis/levels.h"
+#include "analysis/spectrum.h"
+#include "analysis/window.h"
+#include "control/settings.h"
+
+namespace velka {
+namespace {
+
+struct RecordingSink : ColumnSink {
+  std::vector<int> xs;
+  std::vector<std::vector<int16_t>> columns;
+  void DrawColumn(int x, const int16_t* levels, int count) override {
+    xs.push_back(x);
+    columns.emplace_back(levels, levels + count);
+  }
+};
+
+struct CountingHook : FrameHook {
+  std::vector<const int16_t*> frames;
+  int withLine = 0;
+  void AfterFrame(const int16_t* frame, int, const int16_t* line, int) override {
+    frames.push_back(frame);
+    withLine += line != nullptr;
+  }
+};
+
+void Defaults(int fft, int wsize, int xstep, int block) {
+  ClearSettings();
+  Settings.FFT = static_cast<int16_t>(fft);
+  Settings.WSIZE = static_cast<int16_t>(wsize);
+  Settings.Xstep = static_cast<int16_t>(xstep);
+  Settings.BLOCK = static_cast<int16_t>(block);
+  Settings.SPECMODE = 1;
+  Settings.SPECGAIN = 1.0f;
+  Settings.PACK = 1;
+  Settings.ZoomFactor = 1;
+  BuildWindow(1, wsize);
+  BuildLevelTable(1, 0);
+  ResetFrameSchedule();
+  SpectraCount = 0;
+  ColumnX = 0;
+}
+
+struct ScheduleCase {
+  const char* what;
+  int fft, wsize, xstep, block;
+  std::vector<int> starts;
+};
+
+TEST(FrameSchedule, FramesAndStartsPerBlock) {
+  // Xstep as the settings refresh derives it: WSIZE x (1 - OVL/100), or
+  // WSTEP = 2 x WSIZE for SKIP 50 and 4 x WSIZE for SKIP 75.
+  const ScheduleCase cases[] = {
+      {"direct", 256, 256, 256, 1024, {0, 256, 512, 768}},
+      {"direct 1024", 1024, 1024, 1024, 4096, {0, 1024, 2048, 3072}},
+      {"overlap 50", 256, 256, 128, 1024, {0, 128, 256, 384, 512, 640, 768, 896}},
+      {"overlap 75", 512, 512, 128, 512, {0, 128, 256, 384}},
+      {"overlap 93.75", 1024, 1024, 64, 1024,
+       {0, 64, 128, 192, 256, 320, 384, 448, 512, 576, 640, 704, 768, 832, 896, 960}},
+      {"skip 50", 256, 256, 512, 2048, {0, 512, 1024, 1536}},
+      {"skip 75", 256, 256, 1024, 2048, {0, 1024}},
+      {"short window, no overlap", 512, 256, 256, 1024, {0, 256, 512, 768}},
+  };
+  for (const ScheduleCase& c : cases) {
+    Defaults(c.fft, c.wsize, c.xstep, c.block);
+    int starts[64];
+    const int n = FrameStarts(c.block, starts, 64);
+    ASSERT_EQ(n, static_cast<int>(c.starts.size())) << c.what;
+    for (int i = 0; i < n; ++i) EXPECT_EQ(starts[i], c.starts[i]) << c.what << " frame " << i;
+
+    // ProcessBlock follows the same schedule: one frame per start, taken
+    // from the block (direct) or from the history shifted by FFT.
+    std::vector<int16_t> block(c.block, 0);
+    RecordingSink sink;
+    CountingHook hook;
+    ProcessBlock(block.data(), c.block, NormalLayoutLines(c.fft, 224), 224, sink, hook);
+    ASSERT_EQ(static_cast<int>(hook.frames.size()), n) << c.what;
+    EXPECT_EQ(SpectraCount, n) << c.what;
+    EXPECT_EQ(ColumnX, n) << c.what;
+    ASSERT_EQ(static_cast<int>(sink.xs.size()), n) << c.what;
+    for (int i = 0; i < n; ++i) EXPECT_EQ(sink.xs[i], i) << c.what;
+    if (c.xstep == c.fft) {
+      for (int i = 0; i < n; ++i) EXPECT_EQ(hook.frames[i], block.data() + c.starts[i]) << c.what;
+    } else {
+      for (int i = 1; i < n; ++i) EXPECT_EQ(hook.frames[i] - hook.frames[0], c.starts[i]) << c.what;
+    }
+  }
+}
+
+TEST(FrameSchedule, OverlapHistoryCarriesTheLastFftSamples) {
+  // FFT 256, step 128, blocks of 256: the frame at history offset 0 of the
+  // second block is the last 256 samples of the first block.
+  Defaults(256, 256, 128, 256);
+  std::vector<int16_t> first(256), second(256);
+  for (int i = 0; i < 256; ++i) {
+    first[i] = static_cast<int16_t>(i + 1);
+    second[i] = static_cast<int16_t>(1000 + i);
+  }
+  RecordingSink sink;
+  struct Capture : FrameHook {
+    std::vector<std::vector<int16_t>> frames;
+    void AfterFrame(const int16_t* frame, int available, const int16_t*, int) override {
+      EXPECT_GE(available, 256);
+      frames.emplace_back(frame, frame + 256);
+    }
+  } hook;
+  ProcessBlock(first.data(), 256, 130, 224, sink, hook);
+  ProcessBlock(second.data(), 256, 130, 224, sink, hook);
+  ASSERT_EQ(hook.frames.size(), 4u);
+  EXPECT_EQ(hook.frames[2], first);  // offset 0 of block 2
+  for (int k = 0; k < 128; ++k) {
+    EXPECT_EQ(hook.frames[3][k], first[128 + k]);  // offset 128 of block 2
+    EXPECT_EQ(hook.frames[3][128 + k], second[k]);
+  }
+}
+
+TEST(FrameSchedule, PackFourHoldsTheMaximumPerColumn) {
+  Defaults(256, 256, 256, 2048);  // 8 frames per block
+  Settings.PACK = 4;
+  Settings.PACKMODE = 0;
+  BuildWindow(0, 256);
+  // One loud frame among four: the column shows it.
+  std::vector<int16_t> block(2048, 0);
+  for (int k = 0; k < 256; ++k) block[256 + k] = static_cast<int16_t>((k / 4) % 2 ? 8000 : -8000);
+  RecordingSink sink;
+  CountingHook hook;
+  ProcessBlock(block.data(), 2048, 130, 224, sink, hook);
+  EXPECT_EQ(SpectraCount, 8);
+  EXPECT_EQ(hook.frames.size(), 8u);
+  ASSERT_EQ(sink.xs.size(), 2u);
+  EXPECT_EQ(sink.xs[0], 0);
+  EXPECT_EQ(sink.xs[1], 1);
+  EXPECT_EQ(ColumnX, 2);
+  // Period 8 samples: bin 32, drawn at pixel 64 of the FFT 256 column.
+  int loudest = 0;
+  for (int i = 1; i < 224; ++i)
+    if (sink.columns[0][i] > sink.columns[0][loudest]) loudest = i;
+  EXPECT_EQ(loudest + 1, 64);
+  EXPECT_GT(sink.columns[0][63], 10);
+  for (int16_t v : sink.columns[1]) EXPECT_EQ(v, 0);  // four silent frames
+}
+
+TEST(FrameSchedule, SpectrumOffStillCountsFrames) {
+  Defaults(256, 256, 256, 1024);
+  Settings.SPECMODE = 0;
+  std::vector<int16_t> block(1024, 5);
+  RecordingSink sink;
+  CountingHook hook;
+  ProcessBlock(block.data(), 1024, 130, 224, sink, hook);
+  EXPECT_TRUE(sink.xs.empty());
+  EXPECT_EQ(hook.frames.size(), 4u);
+  EXPECT_EQ(hook.withLine, 0);
+  EXPECT_EQ(SpectraCount, 4);
+  EXPECT_EQ(ColumnX, 4);
+}
+
+}  // namespace
+}  // namespace velka
