@@ -1,91 +1,61 @@
-// A scripted PC for tests: keys from a script, a speaker that logs, a host
-// that asks to quit when the script is used up, a clock that only moves when
-// the logic waits. Installed into Pc() for the life of the fixture.
+// Tests on the headless PC: a key script typed step by step, the speaker's
+// log, the text grid read back. Installed into Pc() for the life of the
+// fixture.
 #pragma once
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/headless/headless_platform.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 
 namespace velka::testing {
 
-class ScriptKeys : public Keyboard {
- public:
-  int Poll() override {
-    if (keys_.empty()) return kNoKey;
-    const int k = keys_.front();
-    keys_.pop_front();
-    return k;
-  }
-  void Type(std::string_view text) {
-    for (char c : text) keys_.push_back(static_cast<unsigned char>(c));
-  }
-  // A reply: the text and Enter.
-  void Reply(std::string_view text) {
-    Type(text);
-    keys_.push_back(key::kEnter);
-  }
-  void Press(int k) { keys_.push_back(k); }
-  bool Empty() const { return keys_.empty(); }
-  size_t Left() const { return keys_.size(); }
-
- private:
-  std::deque<int> keys_;
-};
-
-class LogSpeaker : public Speaker {
- public:
-  void Beep() override { ++beeps; }
-  void Tone(double hz, double seconds) override { tones.emplace_back(hz, seconds); }
-  int beeps = 0;
-  std::vector<std::pair<double, double>> tones;
-};
-
-class ScriptHost : public Host {
- public:
-  explicit ScriptHost(ScriptKeys* keys) : keys_(keys) {}
-  void PollPoint() override { ++poll_points; }
-  bool QuitRequested() override { return keys_->Empty(); }
-  long poll_points = 0;
-
- private:
-  ScriptKeys* keys_;
-};
-
-class StepClock : public Clock {
- public:
-  double Seconds() override { return now; }
-  void PollPoint() override {}
-  void Sleep(double seconds) override { now += seconds; }
-  double now = 0;
-};
-
 class FakePcTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Platform& pc = Pc();
-    saved_ = {pc.keyboard, pc.speaker, pc.host, pc.clock};
-    pc.keyboard = &keys;
-    pc.speaker = &speaker;
-    pc.host = &host;
-    pc.clock = &clock;
-    pc.text.Clear();
-    pc.text.Locate(1, 1);
+    std::string error;
+    pc_ = InstallHeadlessPlatform({}, &error);
+    ASSERT_NE(pc_, nullptr) << error;
   }
-  void TearDown() override {
-    Platform& pc = Pc();
-    pc.keyboard = saved_.keyboard;
-    pc.speaker = saved_.speaker;
-    pc.host = saved_.host;
-    pc.clock = saved_.clock;
+  void TearDown() override { pc_.reset(); }
+
+  // Characters typed as they stand.
+  void Type(std::string_view text) {
+    std::vector<ScriptStep> steps;
+    for (char c : text) steps.push_back(Key(static_cast<unsigned char>(c)));
+    pc_->keyboard().Append(steps);
+  }
+  void Press(int key) { pc_->keyboard().Append({Key(key)}); }
+  // A reply: the text and Enter.
+  void Reply(std::string_view text) {
+    Type(text);
+    Press(key::kEnter);
+  }
+  bool KeysUsed() const { return pc_->keyboard().Exhausted(); }
+  void DropKeys() {
+    while (!pc_->keyboard().Exhausted()) pc_->keyboard().Poll();
   }
 
+  int Beeps() const { return pc_->speaker().Beeps(); }
+  std::vector<std::pair<double, double>> Tones() const {
+    std::vector<std::pair<double, double>> tones;
+    for (const SpeakerEvent& e : pc_->speaker().Events()) {
+      if (e.kind == SpeakerEvent::Kind::kTone) tones.emplace_back(e.hz, e.seconds);
+    }
+    return tones;
+  }
+  void ClearSpeaker() { pc_->speaker().ClearLog(); }
+
+  static void ClearScreen() {
+    Pc().text.Clear();
+    Pc().text.Locate(1, 1);
+  }
   // Text row `row` of the screen, trailing blanks removed.
   static std::string RowText(int row) {
     std::string text;
@@ -102,18 +72,13 @@ class FakePcTest : public ::testing::Test {
     return all;
   }
 
-  ScriptKeys keys;
-  LogSpeaker speaker;
-  ScriptHost host{&keys};
-  StepClock clock;
-
  private:
-  struct {
-    Keyboard* keyboard;
-    Speaker* speaker;
-    Host* host;
-    Clock* clock;
-  } saved_{};
+  static ScriptStep Key(int key) {
+    ScriptStep step;
+    step.key = key;
+    return step;
+  }
+  std::unique_ptr<HeadlessPlatform> pc_;
 };
 
 }  // namespace velka::testing
