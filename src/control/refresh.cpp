@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/levels.h"
 #include "analysis/window.h"
 #include "control/settings.h"
 #include "control/smart_tune.h"
@@ -184,6 +185,7 @@ void RefreshDerived() {
 
   BuildRangeText();
 
+  BuildLevelTable(s.DbScale, s.DbThreshold);
   // The colour table in force; a number above the built-in maps comes back
   // as the map actually applied.
   s.LutNumber = static_cast<int16_t>(LoadColourMap(s.LutNumber));

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/spectrum.h"
 #include "control/control_fixture.h"
 
 namespace velka {
@@ -281,6 +282,27 @@ TEST_F(CommandTableTest, PromptTexts) {
     }
     EXPECT_EQ(RowText(static_cast<int>(c.rows.size()) + 1), "") << c.line;
   }
+}
+
+}  // namespace
+}  // namespace velka
+
+namespace velka {
+namespace {
+
+TEST_F(CommandTableTest, AveragingCommandsClearTheAccumulator) {
+  for (const char* line : {"SPECAVG 10", "SPECMODE 2"}) {
+    SpecAverage[0] = 5;
+    SpecAverage[512] = 7;
+    Run(line);
+    EXPECT_EQ(SpecAverage[0], 0) << line;
+    EXPECT_EQ(SpecAverage[512], 0) << line;
+  }
+  SpecAverage[3] = 9;
+  Type(" ");  // the key after the message
+  Run("SPECAVG 99999");
+  EXPECT_EQ(SpecAverage[3], 9);  // a refused value changes nothing
+  ClearSpecAverage();
 }
 
 }  // namespace

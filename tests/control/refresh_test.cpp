@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control/control_fixture.h"
+#include "analysis/levels.h"
 #include "control/smart_tune.h"
 
 namespace velka {
@@ -297,6 +298,28 @@ TEST_F(RefreshTest, WindowAndColourMapFollowTheSettings) {
   Settings.LutNumber = -1;           // a map from a file stays
   RefreshDerived();
   EXPECT_EQ(Settings.LutNumber, -1);
+}
+
+}  // namespace
+}  // namespace velka
+
+namespace velka {
+namespace {
+
+TEST_F(RefreshTest, LevelTableFollowsTheScale) {
+  Settings.DbScale = 7;
+  Settings.DbThreshold = 1024;
+  RefreshDerived();
+  const std::vector<int16_t> linear(LevelTable, LevelTable + kLevelTableSize + 1);
+  BuildLevelTable(1, 0);
+  const std::vector<int16_t> db96(LevelTable, LevelTable + kLevelTableSize + 1);
+  ASSERT_NE(linear, db96);
+  RefreshDerived();
+  EXPECT_EQ(std::vector<int16_t>(LevelTable, LevelTable + kLevelTableSize + 1), linear);
+  Settings.DbScale = 1;
+  Settings.DbThreshold = 0;
+  RefreshDerived();
+  EXPECT_EQ(std::vector<int16_t>(LevelTable, LevelTable + kLevelTableSize + 1), db96);
 }
 
 }  // namespace

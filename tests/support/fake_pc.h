@@ -16,6 +16,52 @@
 
 namespace velka::testing {
 
+// Keys typed into the headless script, step by step.
+class ScriptKeys {
+ public:
+  explicit ScriptKeys(std::unique_ptr<HeadlessPlatform>* pc) : pc_(pc) {}
+  // Characters typed as they stand.
+  void Type(std::string_view text) {
+    std::vector<ScriptStep> steps;
+    for (char c : text) steps.push_back(Key(static_cast<unsigned char>(c)));
+    (*pc_)->keyboard().Append(steps);
+  }
+  void Press(int key) { (*pc_)->keyboard().Append({Key(key)}); }
+  // A reply: the text and Enter.
+  void Reply(std::string_view text) {
+    Type(text);
+    Press(key::kEnter);
+  }
+  // Every key typed so far has been taken.
+  bool Empty() const { return (*pc_)->keyboard().Exhausted(); }
+  void Drop() {
+    while (!Empty()) (*pc_)->keyboard().Poll();
+  }
+
+ private:
+  static ScriptStep Key(int key) {
+    ScriptStep step;
+    step.key = key;
+    return step;
+  }
+  std::unique_ptr<HeadlessPlatform>* pc_;
+};
+
+// The speaker's log as counts: `beeps` reads the number of beeps so far.
+class SpeakerLog {
+ public:
+  explicit SpeakerLog(std::unique_ptr<HeadlessPlatform>* pc) : beeps(pc) {}
+  class BeepCount {
+   public:
+    explicit BeepCount(std::unique_ptr<HeadlessPlatform>* pc) : pc_(pc) {}
+    operator int() const { return (*pc_)->speaker().Beeps(); }
+
+   private:
+    std::unique_ptr<HeadlessPlatform>* pc_;
+  };
+  BeepCount beeps;
+};
+
 class FakePcTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -25,22 +71,11 @@ class FakePcTest : public ::testing::Test {
   }
   void TearDown() override { pc_.reset(); }
 
-  // Characters typed as they stand.
-  void Type(std::string_view text) {
-    std::vector<ScriptStep> steps;
-    for (char c : text) steps.push_back(Key(static_cast<unsigned char>(c)));
-    pc_->keyboard().Append(steps);
-  }
-  void Press(int key) { pc_->keyboard().Append({Key(key)}); }
-  // A reply: the text and Enter.
-  void Reply(std::string_view text) {
-    Type(text);
-    Press(key::kEnter);
-  }
-  bool KeysUsed() const { return pc_->keyboard().Exhausted(); }
-  void DropKeys() {
-    while (!pc_->keyboard().Exhausted()) pc_->keyboard().Poll();
-  }
+  void Type(std::string_view text) { keys.Type(text); }
+  void Press(int key) { keys.Press(key); }
+  void Reply(std::string_view text) { keys.Reply(text); }
+  bool KeysUsed() const { return keys.Empty(); }
+  void DropKeys() { keys.Drop(); }
 
   int Beeps() const { return pc_->speaker().Beeps(); }
   std::vector<std::pair<double, double>> Tones() const {
@@ -72,13 +107,9 @@ class FakePcTest : public ::testing::Test {
     return all;
   }
 
- private:
-  static ScriptStep Key(int key) {
-    ScriptStep step;
-    step.key = key;
-    return step;
-  }
   std::unique_ptr<HeadlessPlatform> pc_;
+  ScriptKeys keys{&pc_};
+  SpeakerLog speaker{&pc_};
 };
 
 }  // namespace velka::testing
