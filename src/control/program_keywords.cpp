@@ -9,6 +9,7 @@
 #include "control/keyword_tables.h"
 #include "control/settings.h"
 #include "control/setup_files.h"
+#include "control/speed_test.h"
 #include "control/toolpad.h"
 #include "platform/number_text.h"
 #include "platform/platform.h"
@@ -77,6 +78,8 @@ constexpr KeywordEntry kProgramKeywords[] = {
     {"STATUS", [](const Command& c) { ArgValue(c.argument, S().STATUS); }},
     {"DEBUG", [](const Command& c) { ArgValue(c.argument, S().DEBUG); }},
     {"DEF", [](const Command&) { SetDefaults(); }},
+    {"TEST", [](const Command&) { SpeedTest(); }},
+    {"SPEED", [](const Command&) { SpeedTest(); }},
     {"SHELL", Shell},
     {"RUN", Shell},
     {"EDIT", Edit},

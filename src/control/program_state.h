@@ -11,7 +11,8 @@ namespace velka {
 struct ProgramState {
   std::string CommandLine;    // the line being handled
   std::string StartArgument;  // the DOS command line, until examined once
-  bool EndRequested = false;  // Q/QUIT, a refused start or a host quit: unwind and end
+  bool EndRequested = false;  // Q/QUIT: unwind and end
+  std::string StartRefusal;   // the message of the start-up check that ended the program
   // Words of the capture ring used by the last run; 0 before the first run.
   // The run loop sets it (the menu offers BLOCK 4096 once a full ring ran).
   int32_t LastRunRingWords = 0;

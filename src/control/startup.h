@@ -6,12 +6,19 @@
 namespace velka {
 
 // Start-up and the command loop. `start_argument` is the DOS command line
-// given to the program. Returns when the program ends.
-void RunProgram(const std::string& start_argument);
+// given to the program. Returns 0 when the program ended by Q/QUIT, at the
+// ENTER prompt or at the end of the keys; kStartRefused when a start-up check
+// ended it (Program.StartRefusal says which).
+inline constexpr int kStartRefused = 2;
+int RunProgram(const std::string& start_argument);
 
-// The start-up steps. false when the program ends there (a refused start, a
-// failed check); `run_at_once` is set for the start argument OK or GO.
-bool StartUp(const std::string& start_argument, bool* run_at_once);
+enum class StartResult {
+  kStarted,  // on to the command loop
+  kEnded,    // Q at the ENTER prompt, or Q/QUIT in the default setup file
+  kRefused,  // a start-up check failed
+};
+// The start-up steps; `run_at_once` is set for the start argument OK or GO.
+StartResult StartUp(const std::string& start_argument, bool* run_at_once);
 
 // The command loop; starts with a run when `run_first` is set.
 void CommandLoop(bool run_first);

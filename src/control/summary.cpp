@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/levels.h"
 #include "control/program_state.h"
 #include "control/settings.h"
 #include "platform/number_text.h"
@@ -34,23 +35,6 @@ std::string Bare(std::string text) {
 
 std::string Real(float x) { return PrintNumber(x); }
 std::string Int(long x) { return PrintInt(x); }
-
-// The level-scale label of the current scale: "6dB/colour" for DB96,
-// "5dB/colour 40dB" for DB80 with threshold 40, "Linear 1024/colour" for LIN
-// (threshold 0 meaning 1024).
-std::string LevelScaleText() {
-  const int threshold = Settings.DbThreshold;
-  switch (Settings.DbScale) {
-    case 2: case 3: case 4: case 5:
-      return IntText(7 - Settings.DbScale).substr(1) + "dB/colour" + IntText(threshold) + "dB";
-    case 6:
-      return "1dB/colour";
-    case 7:
-      return "Linear" + IntText(threshold == 0 ? 1024 : threshold) + "/colour";
-    default:
-      return "6dB/colour";
-  }
-}
 
 void Put(const std::string& text) { Pc().text.Print(text); }
 void End() { Pc().text.NewLine(); }
@@ -144,7 +128,7 @@ void DisplayLines() {
       Put(" Vertical Display" + s.RangeText);
       End();
     }
-    Put(" " + LevelScaleText() + " ");
+    Put(" " + LevelLabel + " ");
     return;
   }
   if (s.DisplayMode == 0) {

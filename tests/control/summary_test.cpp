@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "analysis/levels.h"
 #include "control/program_state.h"
 #include "control/settings.h"
 #include "platform/platform.h"
@@ -78,6 +79,7 @@ class SummaryCases : public ::testing::TestWithParam<SummaryCase> {};
 TEST_P(SummaryCases, RowReadsAsExpected) {
   Baseline();
   GetParam().change(Settings);
+  BuildLevelTable(Settings.DbScale, Settings.DbThreshold);  // the label, as the refresh makes it
   Pc().text.Clear();
   Summary();
   EXPECT_EQ(RowText(GetParam().row), GetParam().expected);
