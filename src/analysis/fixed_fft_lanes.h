@@ -131,6 +131,12 @@ struct Kernels {
                           const LaneTwiddle<L>& lanes, const Twiddle* scalar, bool same,
                           unsigned scalarLanes) {
     int done = 0;
+    // Leading lanes for the scalar kernel need no vector work first.
+    while (done < W && ((scalarLanes >> done) & 1u)) {
+      Butterfly(ar.Lane(done), ai.Lane(done), br.Lane(done), bi.Lane(done), scalar[same ? 0 : done]);
+      ++done;
+    }
+    if (done == W) return;
     for (;;) {
       const V xr0 = L::Load2(ar.lo, ar.hi), xi0 = L::Load2(ai.lo, ai.hi);
       const V u = L::Load2(br.lo, br.hi), v = L::Load2(bi.lo, bi.hi);
