@@ -1,16 +1,97 @@
 // velka: host options, choice of platform, then the system's own start-up.
 #include <cstdio>
-#include <cstring>
+#include <memory>
+#include <string>
+
+#include "control/file_picker.h"
+#include "control/program_state.h"
+#include "control/startup.h"
+#include "host_options.h"
+#include "platform/emulated/emulated_screen.h"
+#include "platform/emulated/input_option.h"
+#include "platform/emulated/sound_card.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/key_script.h"
+#include "platform/headless/screenshot.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_capture_source.h"
+#include "window_run.h"
+
+namespace velka {
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "%s%s\n", message.rfind("velka:", 0) == 0 ? "" : "velka: ", message.c_str());
+  return 1;
+}
+
+// What both backends do once their services are in Pc(): the folders and
+// the printer file the options name, the card, the built-in picker, and
+// then the program itself.
+int RunOnInstalledPlatform(const HostOptions& options, const InputSpec& input, bool headless) {
+  Platform& pc = Pc();
+  for (const auto& [drive, folder] : options.drives) pc.dos.MapDrive(drive, folder);
+  if (!options.lpt.empty()) pc.printer.SetTarget(options.lpt);
+  pc.dos.SupplyDefaultBlaster();
+
+  std::unique_ptr<EmulatedSoundCard> card;
+  if (!options.no_card) {
+    std::string message;
+    // Headless runs stay repeatable: a generator unless the options ask for
+    // the capture device.
+    InputSpec tone;
+    tone.kind = InputKind::kTone;
+    std::unique_ptr<SampleSource> source = headless && input.kind == InputKind::kAuto && !options.input_given
+                                               ? OpenGeneratedOrFileSource(tone, &message)
+                                               : OpenSampleSource(input, &message);
+    if (source == nullptr) return Fail(message);
+    if (!message.empty()) std::fprintf(stderr, "velka: %s\n", message.c_str());
+    card = InstallSoundCard(pc, pc.dos.GetEnv("BLASTER"), std::move(source));
+  }
+  InstallFilePicker();
+  if (RunProgram(options.start_argument) == kStartRefused) return Fail("start refused: " + Program.StartRefusal);
+  return 0;
+}
+
+int RunHeadless(const HostOptions& options, const InputSpec& input) {
+  std::string error;
+  std::string keys;
+  if (options.keys_given && !LoadKeyScriptText(options.keys, &keys, &error)) return Fail(error);
+  EmulatedScreen* screen_seen = nullptr;
+  HeadlessOptions headless;
+  headless.keys = keys;
+  headless.transcript_path = options.transcript;
+  headless.memory_transcript = false;
+  headless.screenshot = [&screen_seen](const std::string& name) {
+    std::string message;
+    if (screen_seen != nullptr && !SaveScreenshot(screen_seen->Vga(), name, &message)) Fail(message);
+  };
+  std::unique_ptr<HeadlessPlatform> platform = InstallHeadlessPlatform(headless, &error);
+  if (platform == nullptr) return Fail(error);
+  EmulatedScreen screen;
+  if (!screen.Install(Pc())) return Fail("the emulated screen could not be installed");
+  screen_seen = &screen;
+  int status = RunOnInstalledPlatform(options, input, true);
+  if (status == 0 && !options.screenshot.empty() && !SaveScreenshot(screen.Vga(), options.screenshot, &error)) {
+    status = Fail(error);
+  }
+  return status;
+}
+
+}  // namespace
+}  // namespace velka
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::puts("usage: velka [--headless] [--input auto|mic|file:PATH|tone:HZ|noise|sweep]\n"
-                "             [--keys TEXT|@FILE] [--screenshot PATH.png] [--transcript PATH] [--scale N]\n"
-                "             [--lpt PATH] [--drive X=DIR] [--no-card] [--help] [--] [OK | GO | LOAD name]");
-      return 0;
-    }
+  using namespace velka;
+  HostOptions options;
+  std::string error;
+  if (!ParseHostOptions(argc, argv, &options, &error)) return Fail(error);
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
-  std::fputs("velka: the program's start-up is not built yet\n", stderr);
-  return 1;
+  InputSpec input;
+  if (!ParseInputOption(options.input, &input, &error)) return Fail(error);
+  if (options.headless) return RunHeadless(options, input);
+  return RunInWindow(options, [&options, &input] { return RunOnInstalledPlatform(options, input, false); });
 }

@@ -18,10 +18,11 @@ function(velka_library name dir)
   endif()
 endfunction()
 
-# velka_test_suite(NAME DIR [DEPS ...]): one GoogleTest program of every .cpp
-# in DIR, registered with CTest test by test.
+# velka_test_suite(NAME DIR [DEPS ...] [TIMEOUT SECONDS]): one GoogleTest
+# program of every .cpp in DIR, registered with CTest test by test; TIMEOUT
+# bounds each test's run.
 function(velka_test_suite name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
@@ -30,5 +31,10 @@ function(velka_test_suite name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VELKA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VELKA_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  if(ARG_TIMEOUT)
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  else()
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

@@ -104,6 +104,7 @@ struct SettingsBlock {
   int16_t MARKC = 0;
   int16_t LutNumber = 0;        // -1 = loaded from a file
   int16_t ThresholdColour = 0;
+  int32_t Palette[16] = {};     // palette copy: red + 256*green + 65536*blue per colour index
   int16_t ScrollStep = 0;       // 0 wrap, n scroll by n pixels
   int16_t WRAPMODE = 0;
   std::string HeadingText;

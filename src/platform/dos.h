@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +20,24 @@ enum class OpenMode {
   kAppend,     // create when missing, write at the end
 };
 
+// What the platform supplies when the host has no BLASTER: the emulated
+// card's own description.
+inline constexpr const char* kDefaultBlaster = "A220 I5 D1 H5 P330 T6";
+
+// A program run in-process by Execute: the arguments after its name; returns
+// its exit status.
+using DosBuiltin = std::function<int(const std::vector<std::string>& args)>;
+
 class Dos {
  public:
+  Dos() { Reset(); }
+  // Back to the start state: only C: mapped, to the process's current folder;
+  // C:\ current; program directory C:\; time of day taken from the host now.
+  void Reset();
+
   // Drive letter (A..Z) to host folder. By default C: is the folder the
-  // program was started in.
+  // program was started in. A relative folder is taken from the process's
+  // current folder; an empty one unmaps the drive.
   void MapDrive(char drive, std::string host_folder);
   bool DriveMapped(char drive) const;
 
@@ -31,6 +47,8 @@ class Dos {
   // the drive is not mapped.
   std::string HostPath(std::string_view dos_path) const;
 
+  // "LPT1:" (or "PRN") alone opens the printer port's target file afresh,
+  // "NUL" the null device.
   std::FILE* Open(std::string_view dos_path, OpenMode mode);
   bool Exists(std::string_view dos_path) const;
   int64_t FileLength(std::string_view dos_path) const;  // -1 when missing
@@ -43,35 +61,70 @@ class Dos {
   int64_t FreeSpace(char drive) const;
 
   char CurrentDrive() const { return current_drive_; }
-  // "C:\" or "C:\DATA" as DOS reports it.
-  std::string CurrentDirectory() const;
+  // Makes a mapped drive the current one; false for an unmapped drive.
+  bool ChangeDrive(char drive);
+  // "C:\" or "C:\DATA" as DOS reports it (folder names as found on disk).
+  std::string CurrentDirectory() const { return CurrentDirectory(current_drive_); }
+  std::string CurrentDirectory(char drive) const;
+  // Changes the current directory of the drive the path names (the current
+  // drive unless it has a letter), without changing the current drive, as
+  // DOS's CHDIR does. false when the folder does not exist.
   bool ChangeDirectory(std::string_view dos_path);
-  // The folder the program was started from, in DOS form.
-  std::string ProgramDirectory() const;
+  // The folder the program was started from, in DOS form ("C:\" by default,
+  // the folder that C: is mapped to).
+  std::string ProgramDirectory() const { return program_directory_; }
+  void SetProgramDirectory(std::string dos_form) { program_directory_ = std::move(dos_form); }
 
   // Environment of the host. `present` tells a missing variable from an
   // empty one.
   std::string GetEnv(std::string_view name, bool* present = nullptr) const;
   void SetEnv(std::string_view name, std::string_view value);  // for tests and the platform's own defaults
+  // Sets BLASTER to kDefaultBlaster when the host has none; a BLASTER that
+  // is set, even to an empty text, is left alone.
+  void SupplyDefaultBlaster();
 
   // Seconds since midnight in ticks of 1/18.2 s, from the platform clock.
+  // Date, time and timer all run from the host's time at Reset plus the
+  // platform clock's seconds, so on the virtual clock they are repeatable
+  // once the start is fixed.
   double Timer() const;
   std::string Date() const;  // "MM-DD-YYYY"
   std::string Time() const;  // "HH:MM:SS"
+  void SetStartTime(std::time_t host_time) { start_time_ = host_time; }
 
   // A command line for the DOS command interpreter. "DEL name" and
   // "REN old new" are done with file-system calls; any other line runs the
   // mapped host program with an argument list, never through a shell.
   // Returns the exit status, or -1 with `message` set when the program is
   // not there.
+  // Programs: EDIT runs $EDITOR (else editor, nano, vi) and READ runs $PAGER
+  // (else less, more), each with its file arguments turned into host paths;
+  // SPEAKX runs espeak-ng; a registered built-in runs in-process; any other
+  // name runs the lower-case name found on PATH. A directory or ".EXE",
+  // ".COM", ".BAT" on the program name is ignored. Arguments are split at
+  // blanks; double quotes group blanks into one argument. Programs start in
+  // the host folder of the current DOS directory.
   int Execute(std::string_view command_line, std::string* message);
   // The SHELL/RUN command: what the user typed goes to /bin/sh -c.
   int Shell(std::string_view command_line);
+  // A program that Execute runs in-process; the name is matched without case.
+  void RegisterBuiltin(std::string name, DosBuiltin program);
 
  private:
+  bool Resolve(std::string_view dos_path, char* drive, std::vector<std::string>* parts) const;
+  std::string HostFolderPath(char drive, const std::vector<std::string>& parts,
+                             std::vector<std::string>* found = nullptr) const;
+  double ElapsedSeconds() const;
+  int DeleteCommand(std::string_view argument, std::string* message);
+  int RenameCommand(std::string_view argument, std::string* message);
+  int RunProgram(const std::vector<std::string>& words, std::string* message);
+
   std::string drives_[26];
   char current_drive_ = 'C';
   std::string current_dir_[26];  // DOS form below the drive root, "" = root
+  std::string program_directory_;
+  std::time_t start_time_ = 0;
+  std::vector<std::pair<std::string, DosBuiltin>> builtins_;
 };
 
 // Uniform pseudo-random numbers in [0, 1) as RND gives them; Randomize

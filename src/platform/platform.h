@@ -26,6 +26,9 @@ struct Platform {
   Speaker* speaker = nullptr;
   Graphics* graphics = nullptr;
   Host* host = nullptr;
+  // Where the sample array sits in the real-mode address space; a setting so
+  // that tests can place it anywhere.
+  RealAddress sample_array_at{0x1F00, 0x0000};
 };
 
 // The one platform of the process. A backend fills in its services before

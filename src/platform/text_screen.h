@@ -1,7 +1,19 @@
 // The 80 x 30 text layer over the graphics screen: a cursor, a colour, print
 // zones of 14 columns, and a character memory so that text at a cell can be
 // read back. Every character printed also goes to the transcript, if one is
-// open, with a line end wherever the cursor moves to a new line.
+// open, in UTF-8, with a line end wherever the cursor moves to a new line:
+// at every NewLine (an empty PRINT gives an empty line), at a wrap, and at a
+// Locate, Clear or SwitchMode to another row when something was written
+// since the last line end.
+//
+// Every byte printed is a glyph: no control codes are interpreted (callers
+// use NewLine). A character written in column 80 leaves the cursor there with
+// a wrap pending; the next character, or NewLine, goes to the next row, so a
+// full row followed by NewLine makes one line, not two. Moving down from row
+// 30 scrolls: the grid moves up one row and, when a Graphics is attached, the
+// screen's pixels move up one cell height (16 pixels) and the bottom row is
+// cleared to colour 0, as the PC's scroll does in graphics mode. Cleared
+// cells hold a blank (32) of colour 0.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -15,7 +27,8 @@ inline constexpr int kPrintZoneWidth = 14;
 
 class TextScreen {
  public:
-  // Cursor position, 1-based as LOCATE takes it.
+  TextScreen();  // all cells blank, cursor at 1,1, colour 15
+  // Cursor position, 1-based as LOCATE takes it; clamped to the grid.
   void Locate(int row, int col);
   int Row() const { return row_; }
   int Col() const { return col_; }
@@ -28,10 +41,19 @@ class TextScreen {
   void NewLine();
   // The comma of a PRINT list: move to the start of the next print zone.
   void NextZone();
+  // LOCATE row, col and PRINT in `colour`; the cursor stays after the text,
+  // the current colour is kept.
   void PrintAt(int row, int col, std::string_view bytes, int colour);
+  // Blanks one row (cells and pixels); the cursor does not move.
   void ClearRow(int row);
+  // CLS: every cell blank, the screen cleared to colour 0, cursor at 1,1.
   void Clear();
+  // A screen mode set (graphics 640 x 480 with 30 rows, or text): the
+  // attached Graphics changes mode, which clears the picture, and the grid is
+  // blanked with the cursor at 1,1, as a mode set leaves the PC's screen.
+  void SwitchMode(bool graphics);
 
+  // Out-of-range cells read as a blank of colour 0.
   uint8_t CharAt(int row, int col) const;
   int ColourAt(int row, int col) const;
 
@@ -42,11 +64,17 @@ class TextScreen {
  private:
   void PutChar(uint8_t ch);
   void TranscriptByte(uint8_t ch);
-  uint8_t chars_[kTextRows][kTextColumns] = {};
+  void TranscriptLineEnd();
+  void MoveDown();  // to column 1 of the next row, scrolling at the bottom
+  void ScrollUp();
+  void BlankRow(int row);
+  uint8_t chars_[kTextRows][kTextColumns];
   uint8_t colours_[kTextRows][kTextColumns] = {};
   int row_ = 1;
   int col_ = 1;
   int colour_ = 15;
+  bool wrap_pending_ = false;       // column 80 written; next character goes to the next row
+  bool transcript_line_open_ = false;  // characters written since the last line end
   Graphics* graphics_ = nullptr;
   std::FILE* transcript_ = nullptr;
 };

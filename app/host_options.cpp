@@ -1,0 +1,99 @@
+#include "host_options.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace velka {
+
+namespace {
+
+bool IsValueOption(std::string_view name) {
+  for (const char* option : {"--input", "--keys", "--screenshot", "--transcript", "--scale", "--lpt", "--drive"}) {
+    if (name == option) return true;
+  }
+  return false;
+}
+
+bool SetValue(std::string_view name, const std::string& value, HostOptions* o, std::string* error) {
+  if (name == "--input") {
+    o->input = value;
+    o->input_given = true;
+  } else if (name == "--keys") {
+    o->keys = value;
+    o->keys_given = true;
+  } else if (name == "--screenshot") {
+    o->screenshot = value;
+  } else if (name == "--transcript") {
+    o->transcript = value;
+  } else if (name == "--lpt") {
+    o->lpt = value;
+  } else if (name == "--scale") {
+    char* end = nullptr;
+    long scale = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || scale < 1 || scale > 16) {
+      *error = "--scale takes a whole factor from 1 to 16, not \"" + value + "\"";
+      return false;
+    }
+    o->scale = static_cast<int>(scale);
+  } else if (name == "--drive") {
+    if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
+      *error = "--drive takes X=DIR (a drive letter, \"=\" and a folder), not \"" + value + "\"";
+      return false;
+    }
+    o->drives.emplace_back(static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))), value.substr(2));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseHostOptions(int argc, char** argv, HostOptions* o, std::string* error) {
+  int i = 1;
+  for (; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--") {
+      ++i;
+      break;
+    }
+    if (arg.substr(0, 2) != "--") break;  // the DOS start argument begins
+    std::string_view name = arg;
+    std::string value;
+    bool has_value = false;
+    if (size_t equals = arg.find('='); equals != std::string_view::npos) {
+      name = arg.substr(0, equals);
+      value = std::string(arg.substr(equals + 1));
+      has_value = true;
+    }
+    if (name == "--headless" || name == "--no-card" || name == "--help") {
+      if (has_value) {
+        *error = std::string(name) + " takes no value";
+        return false;
+      }
+      if (name == "--headless") o->headless = true;
+      if (name == "--no-card") o->no_card = true;
+      if (name == "--help") o->help = true;
+      continue;
+    }
+    if (!IsValueOption(name)) {
+      *error = "unknown option " + std::string(arg) + " (see velka --help)";
+      return false;
+    }
+    if (!has_value) {
+      if (i + 1 >= argc) {
+        *error = std::string(name) + " needs a value";
+        return false;
+      }
+      value = argv[++i];
+    }
+    if (!SetValue(name, value, o, error)) return false;
+  }
+  for (; i < argc; ++i) {
+    if (!o->start_argument.empty()) o->start_argument += ' ';
+    o->start_argument += argv[i];
+  }
+  return true;
+}
+
+}  // namespace velka

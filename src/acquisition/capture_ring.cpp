@@ -1,0 +1,112 @@
+#include "acquisition/capture_ring.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "acquisition/sound_card_driver.h"
+#include "control/settings.h"
+#include "platform/number_text.h"
+#include "platform/platform.h"
+
+namespace velka {
+
+int16_t SampleArray[kSampleArrayWords];
+int16_t BlockBuffer[kBlockBufferWords];
+RingDescriptor Ring;
+RunState Run;
+
+namespace {
+
+// The sample array's place in the simulated address space.
+MemoryHandle sample_array_mapping;
+
+constexpr int kLostRow = 30;
+constexpr int kLostColumn = 74;
+
+}  // namespace
+
+int32_t LocateRing() {
+  Platform& pc = Pc();
+  const RealAddress base = pc.sample_array_at;
+  sample_array_mapping.Release();
+  sample_array_mapping = pc.memory.MapHost(base.Linear(), SampleArray, sizeof SampleArray);
+  Ring = RingDescriptor{};
+  Ring.RingStart = kNoRingSpace;
+  if (!sample_array_mapping) return Ring.RingStart;
+  for (int32_t h = 0;; ++h) {
+    // Element h's segment and offset; an offset past 0xFFFF carries into
+    // the segment, as the address of a far array element does.
+    const uint32_t offset_sum = uint32_t{base.offset} + 2u * static_cast<uint32_t>(h);
+    const uint32_t segment = (uint32_t{base.segment} + (offset_sum >> 16) * 0x1000u) & 0xFFFFu;
+    const uint32_t offset = offset_sum & 0xFFFFu;
+    const uint32_t p = segment * 16 + offset;
+    const uint32_t e = p + 2u * kRingWords;
+    if (p / 65536 == e / 65536) {
+      Ring.RingStart = h;
+      Ring.segment = static_cast<int32_t>(segment);
+      Ring.offset = static_cast<int32_t>(offset);
+      Ring.physical = static_cast<int32_t>(p);
+      Ring.page = static_cast<int32_t>(p / 65536);
+      Ring.word_address = static_cast<int32_t>((p / 2) % 65536);
+      Ring.end_index = h + kRingWords;
+      return Ring.RingStart;
+    }
+    if (h + 1 + kRingWords > kSampleArrayWords - 1) return Ring.RingStart;
+  }
+}
+
+void FillTestNoise() {
+  if (Ring.RingStart == kNoRingSpace) return;
+  const int32_t last = std::min(Ring.end_index, kSampleArrayWords - 1);
+  for (int32_t i = Ring.RingStart; i <= last; ++i)
+    SampleArray[i] = static_cast<int16_t>(RoundHalfEven((Rnd() - 0.5) * 15000.0));
+}
+
+void PrepareRun(std::span<int16_t> overlap_history) {
+  for (int16_t& s : SampleArray) s = static_cast<int16_t>(RoundHalfEven(Rnd() * 32000.0));
+  std::fill(BlockBuffer, BlockBuffer + kMaxBlockSize, int16_t{0});
+  const size_t history = std::min<size_t>(overlap_history.size(), kOverlapHistoryCleared);
+  std::fill(overlap_history.begin(), overlap_history.begin() + static_cast<std::ptrdiff_t>(history), int16_t{0});
+  Run = RunState{};
+}
+
+bool BlocksLost(int previous_block, int current_block, int blocks_in_ring) {
+  const int modulus = blocks_in_ring - 1;
+  const int wrapped = modulus > 0 ? previous_block % modulus : 0;
+  return std::abs(current_block - wrapped) > 1;
+}
+
+int PollBlock(const LossMarkGeometry* mark) {
+  const int block_size = std::clamp<int>(Settings.BLOCK, 1, kMaxBlockSize);
+  const int16_t remembered = Run.last_count;
+  Run.last_count = static_cast<int16_t>(ReadDmaCount());
+  if (remembered < Run.last_count) AckDspInterrupt();  // the controller has reloaded
+  const int32_t position = kRingWords - Run.last_count;
+  Run.previous_block = Run.current_block;
+  Run.current_block = static_cast<int16_t>((position - 1) / block_size);
+  if (Run.current_block == Run.previous_block) return kNoBlock;
+  TextScreen& text = Pc().text;
+  if (BlocksLost(Run.previous_block, Run.current_block, kRingWords / block_size)) {
+    text.PrintAt(kLostRow, kLostColumn, "LOST", text.Colour());
+    ++Run.lost_count;
+    if (mark != nullptr) DrawLossMark(*mark, Settings.FFT);
+  } else {
+    text.PrintAt(kLostRow, kLostColumn, "    ", text.Colour());
+  }
+  return Run.previous_block;
+}
+
+void DrawLossMark(const LossMarkGeometry& mark, int fft) {
+  Graphics* graphics = Pc().graphics;
+  if (graphics == nullptr) return;
+  const int colour = Pc().text.Colour();
+  if (mark.display_mode == 2) {
+    const int y = mark.base_row - mark.scroll_step - 2;
+    graphics->Line(mark.left_edge - 10, y, mark.left_edge + fft / 2, y, colour);
+    return;
+  }
+  const int x = mark.current_column == mark.left_edge ? mark.left_edge + mark.width - 1 : mark.current_column - 1;
+  graphics->Line(x, mark.base_row - 1, x, mark.base_row - mark.column_height + 1, colour);
+}
+
+}  // namespace velka

@@ -1,0 +1,84 @@
+// The memory the card writes: the sample array with the 16,384-word capture
+// ring inside it, placed so that the ring does not cross a 64 KB physical
+// page; the block buffer that one conditioned block is copied into; and the
+// polling that tells when the card has completed a block.
+#pragma once
+#include <cstdint>
+#include <span>
+
+namespace velka {
+
+inline constexpr int kSampleArrayWords = 32761;  // indices 0..32760
+inline constexpr int kRingWords = 16384;
+inline constexpr int kBlockBufferWords = 4097;   // indices 0..4096
+inline constexpr int kMaxBlockSize = 4096;
+inline constexpr int kBlockLead = 9;             // a block is read this many words early
+inline constexpr int32_t kNoRingSpace = 99999;
+inline constexpr int kNoBlock = -1;
+inline constexpr int kOverlapHistoryCleared = 5120;  // entries 0..5119 cleared by PrepareRun
+
+extern int16_t SampleArray[kSampleArrayWords];
+extern int16_t BlockBuffer[kBlockBufferWords];
+
+// Where the ring is, computed once at start-up (all 32-bit).
+struct RingDescriptor {
+  int32_t length = kRingWords;
+  int32_t RingStart = 0;  // first index in SampleArray, or kNoRingSpace
+  int32_t segment = 0;
+  int32_t offset = 0;
+  int32_t physical = 0;
+  int32_t page = 0;
+  int32_t word_address = 0;
+  int32_t end_index = 0;  // RingStart + 16384
+};
+extern RingDescriptor Ring;
+
+// The run-time position record, reset at the start of every run.
+struct RunState {
+  int16_t last_count = 0;
+  int16_t current_block = 0;
+  int16_t previous_block = 0;
+  int32_t lost_count = 0;
+  int32_t spectra_count = 0;
+  int16_t stop_flag = 0;
+};
+extern RunState Run;
+
+// Spectrogram geometry the loss mark is drawn in (the current layout's).
+struct LossMarkGeometry {
+  int16_t display_mode = 0;  // 0 normal, 1 strip, 2 vertical
+  int left_edge = 0;
+  int width = 0;
+  int base_row = 0;
+  int column_height = 0;
+  int current_column = 0;
+  int scroll_step = 0;  // vertical layout: rows drawn between two scrolls
+};
+
+// Places SampleArray at the platform's sample_array_at address and finds the
+// first index from which the ring stays inside one 64 KB page. Fills Ring;
+// returns RingStart, kNoRingSpace when no index fits (or the array cannot
+// be placed there).
+int32_t LocateRing();
+// Noise round((u - 0.5) * 15000) from RingStart to the ring end inclusive.
+void FillTestNoise();
+// Noise round(u * 32000) in the whole SampleArray, BlockBuffer 0..4095 and
+// the given overlap history (its first 5120 entries) cleared, Run reset.
+void PrepareRun(std::span<int16_t> overlap_history = {});
+
+// Blocks were lost between the block the card was writing at the previous
+// pass and the one it writes now, N blocks in the ring. The modulus is
+// N - 1, so the wrap from N - 1 to 0 is in time and N - 1 to 1 not reported.
+bool BlocksLost(int previous_block, int current_block, int blocks_in_ring);
+
+// One pass of the polling: reads the DMA count, acknowledges the card when
+// the ring has wrapped, and returns the block just completed, or kNoBlock.
+// At a completed block it prints "LOST" (blocks were skipped; the lost count
+// goes up and, with `mark` given, the loss mark is drawn) or four blanks at
+// text row 30, column 74.
+int PollBlock(const LossMarkGeometry* mark);
+
+// The loss mark in the current text colour.
+void DrawLossMark(const LossMarkGeometry& mark, int fft);
+
+}  // namespace velka

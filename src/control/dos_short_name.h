@@ -1,0 +1,12 @@
+// The 8.3 rule for names typed for data files: the directory part is kept,
+// the base cut to 8 characters and the extension to "." and 3 characters
+// (C:\DATA\LONGNAME1.TEXT becomes C:\DATA\LONGNAME.TEX).
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace velka {
+
+std::string DosShortName(std::string_view name);
+
+}  // namespace velka

@@ -1,0 +1,120 @@
+// Envelope, frequency tracking and trigger.
+#include "control/arguments.h"
+#include "control/dos_short_name.h"
+#include "control/keyword_tables.h"
+#include "control/settings.h"
+#include "platform/line_input.h"
+
+namespace velka {
+
+namespace {
+
+SettingsBlock& S() { return Settings; }
+
+constexpr std::string_view kDataFilePrompt = " Data file ";
+
+void Enve(const Command& c) {
+  if (!ArgValue(c.argument, S().ENVEMODE)) return;
+  if (S().ENVEMODE == 0) S().ENVESAVE = 0;
+}
+
+void EnveColour(const Command& c) {
+  if (!ArgInt(" Envelope Color (1-15) ", c.argument, S().ENVEC)) return;
+  if (S().ENVEC < 1 || S().ENVEC > 15) S().ENVEC = 15;
+}
+
+void EnveSize(const Command& c) {
+  if (!ArgInt(" Envelope Size in pixels (16..64 default 32\xFB) ", c.argument, S().ENVES)) return;
+  if (S().ENVES < 16) S().ENVES = 32;
+}
+
+void EnveMode(const Command& c) {
+  if (!ArgInt(" EnveMode  0:off  1:normal  2:abs  3:freq.range  ", c.argument, S().ENVEMODE)) return;
+  if (S().ENVEMODE == 3) {
+    AskInt(" From freq line", S().EnveFrom);
+    AskInt(" To   freq line", S().EnveTo);
+  }
+}
+
+void EnveSave(const Command& c) {
+  if (!ArgValue(c.argument, S().ENVESAVE)) return;
+  if (S().ENVESAVE == 1) {
+    S().EnveFile = DosShortName(InputText(" Enve File ", Question::kNone));
+    if (S().ENVEMODE == 0) S().ENVEMODE = 1;
+  }
+}
+
+void TrackSet(const Command& c) {
+  if (c.argument.empty()) {
+    S().TrackFrom = 0;
+    S().TrackTo = 0;
+    S().TrackThreshold = 0;
+    AskInt(" Track from Hz ", S().TrackFrom);
+    AskInt("       to Hz   ", S().TrackTo);
+    AskInt(" Treshold (0-32000) ", S().TrackThreshold);
+    return;
+  }
+  StoreInt(static_cast<double>(FieldInt(c.argument, 1)), S().TrackFrom);
+  StoreInt(static_cast<double>(FieldInt(c.argument, 2)), S().TrackTo);
+  StoreInt(static_cast<double>(FieldInt(c.argument, 3)), S().TrackThreshold);
+}
+
+void TrackMode(const Command& c) {
+  const bool asked = c.argument.empty();
+  int16_t mode = S().TRACKMODE;
+  if (asked) {
+    if (!AskInt(" Track Mode (0\xFB:display  1:save data  2:plot&save", mode, Question::kNone)) return;
+  } else if (!StoreInt(static_cast<double>(FieldInt(c.argument, 1)), mode)) {
+    return;
+  }
+  S().TRACKMODE = mode;
+  if (mode > 0) {
+    const std::string name =
+        asked ? InputText(kDataFilePrompt, Question::kNone) : Field(c.argument, 2);
+    S().TrackFile = DosShortName(name);
+    S().TrackFileOn = S().TrackFile.empty() ? 0 : 1;
+  }
+}
+
+void TrigMode(const Command& c) {
+  int16_t mode = S().TRIGMODE;
+  if (c.argument.empty()) {
+    AskInt(" Trigger Mode (1:wave  2:envelope  3: spectra) ", mode, Question::kNone);
+    AskInt(" Treshold ", S().TrigThreshold);
+    AskInt(" Trig Reject (ms) ", S().TrigReject, Question::kNone);
+    if (mode == 3) AskInt(" Trigger Freq Line ", S().TrigLine);
+  } else {
+    StoreInt(static_cast<double>(FieldInt(c.argument, 1)), mode);
+    StoreInt(static_cast<double>(FieldInt(c.argument, 2)), S().TrigThreshold);
+    StoreInt(static_cast<double>(FieldInt(c.argument, 3)), S().TrigReject);
+    if (mode == 3) StoreInt(static_cast<double>(FieldInt(c.argument, 4)), S().TrigLine);
+  }
+  S().TRIGMODE = (mode < 1 || mode > 3) ? int16_t{2} : mode;
+  if (S().TrigReject < 1) S().TrigReject = 1;
+}
+
+void TrigAction(const Command& c) {
+  if (!ArgInt(" Trigger Action (0\xFB:display  1:save data ", c.argument, S().TRIGACTION)) return;
+  if (S().TRIGACTION == 1) S().TrigFile = DosShortName(InputText(kDataFilePrompt, Question::kNone));
+}
+
+constexpr KeywordEntry kTable[] = {
+    {"ENVE", Enve},
+    {"ENVEC", EnveColour},
+    {"ENVES", EnveSize},
+    {"ENVEP", [](const Command& c) { ArgInt(" Envelope Position  0:overlay 1:below 2:above ", c.argument, S().ENVEP); }},
+    {"ENVEMODE", EnveMode},
+    {"ENVESAVE", EnveSave},
+    {"TRACK", [](const Command& c) { ArgValue(c.argument, S().TRACK); }},
+    {"TRACKSET", TrackSet},
+    {"TRACKMODE", TrackMode},
+    {"TRIGGER", [](const Command& c) { ArgValue(c.argument, S().TRIGGER); }},
+    {"TRIGMODE", TrigMode},
+    {"TRIGACTION", TrigAction},
+};
+
+}  // namespace
+
+KeywordTable EnvelopeTrackTriggerKeywords() { return kTable; }
+
+}  // namespace velka

@@ -1,0 +1,67 @@
+#include "control/menu_page.h"
+
+#include <cctype>
+
+#include "control/program_state.h"
+#include "control/settings.h"
+#include "control/setup_files.h"
+#include "control/summary.h"
+#include "platform/line_input.h"
+#include "platform/platform.h"
+
+namespace velka {
+
+namespace {
+
+constexpr int kHeadingColour = 11;
+constexpr int kNormalColour = 15;
+constexpr int kFullRingWords = 16384;
+
+// A double rule through the current row with the heading over it at
+// column 30.
+void Heading(const char* text) {
+  TextScreen& screen = Pc().text;
+  int row = screen.Row();
+  screen.SetColour(kHeadingColour);
+  if (Pc().graphics != nullptr) Pc().graphics->Box(4, 16 * row - 9, 635, 16 * row - 7, kHeadingColour);
+  screen.Locate(row, 30);
+  screen.Print(text);
+  screen.NewLine();
+  screen.SetColour(kNormalColour);
+}
+
+}  // namespace
+
+void ShowMenuPage() {
+  TextScreen& screen = Pc().text;
+  screen.Clear();
+  Summary();
+  if (Settings.MenuMode != 1) {
+    ShowMenuFile();
+    return;
+  }
+  std::vector<std::string> lines =
+      BuiltInMenuLines(Settings.REC != 0, Program.LastRunRingWords == kFullRingWords);
+  Heading(" Acquisition & Storage ");
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (static_cast<int>(i) == kProcessingFirstLine) Heading(" Processing & Display ");
+    screen.Print(lines[i]);
+    if (i + 1 < lines.size()) screen.NewLine();
+  }
+}
+
+std::string MenuPage() {
+  ShowMenuPage();
+  TextScreen& screen = Pc().text;
+  screen.SetColour(kHeadingColour);
+  screen.Print(">> ");
+  std::string line = ReadReply();
+  screen.SetColour(kNormalColour);
+  size_t first = line.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  line = line.substr(first, line.find_last_not_of(' ') - first + 1);
+  for (char& c : line) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return line;
+}
+
+}  // namespace velka

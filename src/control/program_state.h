@@ -1,0 +1,29 @@
+// The program's own state outside the settings block: the line being handled,
+// the start argument, the end request that unwinds the command loop and any
+// setup file being read, and the few values that later stages hand back to
+// the menu page.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace velka {
+
+struct ProgramState {
+  std::string CommandLine;    // the line being handled
+  std::string StartArgument;  // the DOS command line, until examined once
+  bool EndRequested = false;  // Q/QUIT: unwind and end
+  std::string StartRefusal;   // the message of the start-up check that ended the program
+  // Words of the capture ring used by the last run; 0 before the first run.
+  // The run loop sets it (the menu offers BLOCK 4096 once a full ring ran).
+  int32_t LastRunRingWords = 0;
+  std::string PlaybackMessage;  // shown under the summary while set (playback)
+  std::string LastPlayDir;      // directory of the file last opened by file playback
+  std::string ToolTag;          // tool that started the file picker
+};
+
+extern ProgramState Program;
+
+// Back to the state at program start.
+void ClearProgramState();
+
+}  // namespace velka

@@ -1,0 +1,196 @@
+#include "control/refresh.h"
+
+#include <cmath>
+#include <string>
+
+#include "analysis/levels.h"
+#include "analysis/window.h"
+#include "control/settings.h"
+#include "control/smart_tune.h"
+#include "display/colour_map.h"
+#include "platform/number_text.h"
+
+namespace velka {
+
+namespace {
+
+int16_t Round16(double value) { return static_cast<int16_t>(RoundHalfEven(value)); }
+
+bool IsBlockSize(int block) {
+  return block == 256 || block == 512 || block == 1024 || block == 2048 || block == 4096;
+}
+
+bool IsOverlapStep(float ovl) {
+  static constexpr float kAccepted[] = {0, 12.5f, 25, 31.25f, 37.5f, 50, 62.5f, 75, 87.5f, 93.75f};
+  for (float a : kAccepted) {
+    if (ovl == a) return true;
+  }
+  return false;
+}
+
+// Steps 1 to 6. Returns true when the block limit changed DECIMATE and the
+// refresh has to start again.
+bool RateAndBlock() {
+  SettingsBlock& s = Settings;
+  s.HeaderBytesPerSample = 2;
+  s.HeaderChannels = 1;
+  s.HeaderRate = static_cast<int32_t>(RoundHalfEven(s.SF));
+  if (s.DECIMATE > 1) s.RateCode = "DAP";
+  s.EffectiveRate = s.SF / s.DECIMATE * s.TAPESPEED;
+  s.SamplePeriod = 1 / s.EffectiveRate;
+  s.Resolution = s.EffectiveRate / s.FFT;
+  if (s.OffsetOn == 0) s.OFFSET = 0;
+  if ((s.SF == 48000 || s.SF == 32000 || s.SF == 16000 || s.SF == 9600 || s.SF == 8000) &&
+      (s.YSIZE == 225 || s.YSIZE == 220)) {
+    s.YSIZE = 224;
+  }
+
+  if ((s.BLOCK == 256 || s.BLOCK == 512) && s.BLOCK < s.FFT) s.BLOCK = s.FFT;
+  if (!IsBlockSize(s.BLOCK)) s.BLOCK = 1024;
+  // In 32 bits: a large DECIMATE must not wrap the product. The block grows
+  // to the next block size that holds DECIMATE x FFT samples: the capture
+  // ring divides only into whole blocks of the offered sizes, so a product
+  // such as 3 x 512 = 1536 takes a block of 2048.
+  const int32_t wanted = int32_t{s.DECIMATE} * s.FFT;
+  if (s.DECIMATE > 1 && wanted > s.BLOCK) {
+    int32_t block = 256;
+    while (block < wanted) block *= 2;
+    if (block > s.MaxBlock && s.FFT > 0) {
+      s.BLOCK = s.MaxBlock;
+      s.DECIMATE = static_cast<int16_t>(s.MaxBlock / s.FFT);
+      return true;
+    }
+    s.BLOCK = static_cast<int16_t>(block);
+  }
+  return false;
+}
+
+void OverlapAndStep() {
+  SettingsBlock& s = Settings;
+  if (!IsOverlapStep(s.OVL)) s.OVL = 0;
+  s.Xstep = Round16(s.WSIZE - s.WSIZE * s.OVL / 100);
+  if (s.WSTEP > 0) {
+    s.Xstep = s.WSTEP;
+    s.OVL = static_cast<float>(s.WSIZE - s.WSTEP) / s.WSIZE * 100;
+    // DECIMATE is at least 1 once the defaults are set; the guard keeps a
+    // block with nothing set from dividing by zero.
+    const int per_block = s.BLOCK / (s.DECIMATE > 0 ? s.DECIMATE : 1);
+    if (per_block < s.Xstep) s.Xstep = static_cast<int16_t>(per_block);
+  }
+  // A window of a few samples with a large overlap rounds to no step at
+  // all, and a frame schedule that never advances would never end.
+  if (s.Xstep < 1) s.Xstep = 1;
+}
+
+void EnvelopeGeometry() {
+  SettingsBlock& s = Settings;
+  switch (s.ENVEP) {
+    case 0:
+      s.ENVES = 32;
+      s.EnveBase = static_cast<int16_t>(s.YSIZE - s.ENVES - 1);
+      s.EnveOverlay = 1;
+      break;
+    case 1:
+      s.ENVES = 20;
+      s.EnveBase = static_cast<int16_t>(-s.ENVES - 17);
+      s.EnveOverlay = 0;
+      s.YBase = 388;
+      break;
+    case 2:
+      s.ENVES = 20;
+      s.EnveBase = static_cast<int16_t>(s.ENVES + s.YSIZE + 16);
+      s.EnveOverlay = 0;
+      s.YBase = 430;
+      break;
+    default:
+      break;
+  }
+  if (s.YPOS > 0) s.YBase = s.YPOS;
+
+  if (s.ENVEMODE == 3) {
+    const int half = s.FFT / 2;
+    if (s.EnveFrom < 1) s.EnveFrom = 1;
+    if (s.EnveTo < 1 || s.EnveTo > half) s.EnveTo = static_cast<int16_t>(half);
+    if (s.EnveTo < s.EnveFrom) s.EnveFrom = 1;
+  }
+}
+
+void BuildRangeText() {
+  SettingsBlock& s = Settings;
+  const float span = std::trunc(s.DisplayColumns * s.ColumnTime);
+  const std::string time_part = NumberText(span) + " " + "ms ";
+  if (s.CEPS == 0) {
+    const float lines = static_cast<float>(s.ZoomFactor) * 512;
+    if (s.DisplayMode == 0 || s.DisplayMode == 1) {
+      const int height = s.DisplayMode == 0 ? s.YSIZE : 200;
+      const float low = s.ZoomStart / lines * s.EffectiveRate;
+      const float high = (height + s.ZoomStart) / lines * s.EffectiveRate;
+      s.RangeText = NumberText(low) + " -" + NumberText(high) + " " + "Hz " + time_part;
+    } else if (s.DisplayMode == 2) {
+      s.RangeText = " 0 -" + NumberText(s.YSIZE * s.EffectiveRate / 512) + " " + "Hz " + time_part;
+    }
+  } else if (s.CEPS == 1) {
+    s.CepsFactor = s.StripMode > 0 ? 2 : 1;
+    const float quefrency =
+        static_cast<float>(s.YSIZE) * s.CepsFactor * s.FFT / (s.SF * 512) * 1000;
+    s.RangeText = NumberText(quefrency) + " " + "ms " + time_part;
+    s.ZoomFactor = 1;
+  }
+}
+
+void TrackBand() {
+  SettingsBlock& s = Settings;
+  s.TrackBinLow = Round16(static_cast<float>(s.TrackFrom) * s.FFT / s.SF);
+  s.TrackBinHigh = Round16(static_cast<float>(s.TrackTo) * s.FFT / s.SF);
+  if (s.TrackBinHigh > s.FFT / 2) s.TrackBinHigh = static_cast<int16_t>(s.FFT / 2);
+  if (s.TrackBinHigh <= s.TrackBinLow) s.TrackBinLow = 1;
+}
+
+}  // namespace
+
+void RefreshDerived() {
+  SettingsBlock& s = Settings;
+  // The restart after the block limit happens once: the second pass finds
+  // DECIMATE x FFT within MaxBlock. The bound only guards an unset MaxBlock.
+  for (int pass = 0; pass < 3 && RateAndBlock(); ++pass) {
+  }
+
+  s.RecActive = 1;
+  s.RecFile = s.BUFFERPATH + s.BufferFile;
+
+  if (s.WSIZE > s.FFT) s.WSIZE = s.FFT;
+  if (s.WTYPE < 0 || s.WTYPE > 6) s.WTYPE = 1;
+  BuildWindow(s.WTYPE, s.WSIZE);  // also WindowName, the factors and WindowGain
+
+  if (s.SMART == 1) SmartTune();
+
+  OverlapAndStep();
+
+  if (s.PACK < 1) s.PACK = 1;
+  if (s.DisplayMode > 0 && s.PACK > 1) s.PACK = 1;
+
+  if (s.DisplayMode == 2 || (s.DisplayMode == 1 && s.FFT < 512) ||
+      (s.DisplayMode == 0 && s.FFT < 1024)) {
+    s.ZoomFactor = 1;
+    s.ZoomStart = 0;
+  }
+
+  EnvelopeGeometry();
+
+  if (s.XSIZE + s.XORG > 640) s.XSIZE = static_cast<int16_t>(640 - s.XORG);
+
+  s.ColumnTime = static_cast<float>(s.Xstep) * s.PACK / s.EffectiveRate * 1000;
+  s.FrameTime = s.FFT * s.SamplePeriod * 1000;
+  s.DisplayColumns = s.XSIZE;
+
+  BuildRangeText();
+
+  BuildLevelTable(s.DbScale, s.DbThreshold);
+  // The colour table in force; a number above the built-in maps comes back
+  // as the map actually applied.
+  s.LutNumber = static_cast<int16_t>(LoadColourMap(s.LutNumber));
+
+  TrackBand();
+}
+
+}  // namespace velka

@@ -1,0 +1,138 @@
+#include "control/setup_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "control/commands.h"
+#include "control/external.h"
+#include "control/item_reader.h"
+#include "control/program_state.h"
+#include "control/refresh.h"
+#include "control/settings.h"
+#include "control/summary.h"
+#include "platform/line_input.h"
+#include "platform/platform.h"
+
+namespace velka {
+
+namespace {
+
+constexpr int kEchoColour = 12;
+constexpr int kNormalColour = 15;
+// Deeper nesting than this is a loop through differently spelled names.
+constexpr int kMaxSetupDepth = 16;
+
+// Host paths of the setup files being read, outermost first.
+std::vector<std::string> open_setups;
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Trim(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+bool ReadWholeFile(std::string_view dos_path, std::string* text) {
+  std::FILE* file = Pc().dos.Open(dos_path, OpenMode::kRead);
+  if (file == nullptr) return false;
+  char buffer[4096];
+  size_t got;
+  text->clear();
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, got);
+  std::fclose(file);
+  return true;
+}
+
+void ListSetupFiles() {
+  TextScreen& screen = Pc().text;
+  for (const std::string& name : Pc().dos.List("*.MY2")) {
+    screen.Print(name);
+    screen.NextZone();
+  }
+  if (screen.Col() != 1) screen.NewLine();
+}
+
+void Message(const std::string& text) {
+  Pc().text.Print(text);
+  Pc().text.NewLine();
+  if (Pc().speaker != nullptr) Pc().speaker->Beep();
+}
+
+// Replays the items of one setup file; false when it was not read because
+// it is being read already.
+bool ReplaySetupFile(const std::string& file) {
+  std::string host = Pc().dos.HostPath(file);
+  if (std::find(open_setups.begin(), open_setups.end(), host) != open_setups.end() ||
+      static_cast<int>(open_setups.size()) >= kMaxSetupDepth) {
+    Message(" " + file + " is being read already: not loaded again ");
+    return false;
+  }
+  std::string text;
+  if (!ReadWholeFile(file, &text)) return false;
+  ItemReader reader(std::move(text));
+  open_setups.push_back(host);
+  TextScreen& screen = Pc().text;
+  std::string item;
+  while (!ProgramEnding() && reader.Next(&item)) {
+    item = Upper(item);
+    screen.SetColour(kEchoColour);
+    screen.Print(" >> " + item);
+    screen.NewLine();
+    if (!item.empty()) ExecuteCommand(item);
+  }
+  open_setups.pop_back();
+  screen.SetColour(kNormalColour);
+  return true;
+}
+
+}  // namespace
+
+int SetupDepth() { return static_cast<int>(open_setups.size()); }
+
+void LoadSetup(std::string_view command_line) {
+  std::string line(command_line);
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  std::string name;
+  if (line == "LOAD") {
+    ListSetupFiles();
+    name = InputText(" Setup File ");
+  } else {
+    name = line.size() > 4 ? line.substr(4) : "";
+  }
+  Program.CommandLine.clear();
+  Settings.LastCommand.clear();
+  name = Trim(Upper(name));
+  if (name.empty()) return;
+  std::string file = name + ".MY2";
+  if (!Pc().dos.Exists(file)) return;
+  if (!ReplaySetupFile(file) || ProgramEnding()) return;
+  RefreshDerived();
+  SummaryIfInfo();
+}
+
+void ShowMenuFile() {
+  TextScreen& screen = Pc().text;
+  std::string text;
+  if (Settings.MenuMode != 1 && !Settings.MenuFile.empty() &&
+      ReadWholeFile(Settings.MenuFile + ".MYM", &text)) {
+    ItemReader reader(std::move(text));
+    std::string item;
+    while (reader.Next(&item)) {
+      screen.Print(" " + Upper(item));
+      screen.NewLine();
+    }
+  }
+  screen.NewLine();
+  screen.Print(" Enter a command  ");
+}
+
+}  // namespace velka

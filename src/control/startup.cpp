@@ -1,0 +1,146 @@
+#include "control/startup.h"
+
+#include <cctype>
+#include <string>
+
+#include "acquisition/capture_ring.h"
+#include "acquisition/sound_card_driver.h"
+#include "control/commands.h"
+#include "control/defaults.h"
+#include "control/external.h"
+#include "control/menu_page.h"
+#include "control/program_state.h"
+#include "control/refresh.h"
+#include "control/settings.h"
+#include "control/setup_files.h"
+#include "control/toolpad.h"
+#include "control/wait_key.h"
+#include "platform/line_input.h"
+#include "platform/platform.h"
+
+namespace velka {
+
+namespace {
+
+constexpr const char* kStartPrompt = " Press the ENTER key to start, type Q to quit ";
+constexpr const char* kDefaultSetup = "MYVELKA.MY2";
+
+RunStarter run_starter = nullptr;
+
+std::string UpperTrimmed(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  std::string out(text.substr(first, text.find_last_not_of(' ') - first + 1));
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+void SetGraphicsMode(bool graphics) {
+  if (Pc().graphics != nullptr) Pc().graphics->SetGraphicsMode(graphics);
+}
+
+void Line(std::string_view text) {
+  Pc().text.Print(text);
+  Pc().text.NewLine();
+}
+
+void Banner() {
+  SetGraphicsMode(false);
+  Pc().text.Clear();
+  Line(Settings.ProgName + " " + Settings.ProgAuthor);
+  for (const char* line : kBannerLines) Line(line);
+}
+
+// The whole line typed after the prompt, as it was typed.
+std::string AskLine(std::string_view prompt) {
+  Pc().text.Print(prompt);
+  return ReadReply();
+}
+
+bool IsRunCommand(const std::string& line) { return line == "OK" || line == "GO"; }
+
+void BeginRun() {
+  if (run_starter != nullptr) {
+    run_starter();
+    return;
+  }
+  Line(" The run display is not built yet: OK and GO start nothing for now");
+  WaitKey();
+}
+
+}  // namespace
+
+void SetRunStarter(RunStarter starter) { run_starter = starter; }
+
+StartResult StartUp(const std::string& start_argument, bool* run_at_once) {
+  *run_at_once = false;
+  Settings.ProgName = kDefaultProgName;
+  Settings.ProgAuthor = kDefaultProgAuthor;
+  Banner();
+  if (CheckSoundCard([](std::string_view prompt) { return InputText(prompt); }) != 0) {
+    // The check's message is the line just written.
+    Program.StartRefusal = ReadScreenText(Pc().text.Row() - 1, 1, kTextColumns);
+    if (Program.StartRefusal.empty()) Program.StartRefusal = "no sound card base port";
+    return StartResult::kRefused;
+  }
+  Settings.MaxBlock = kMaxBlock;
+  if (LocateRing() == kNoRingSpace) {
+    Program.StartRefusal = "NO SUITABLE DMA SPACE";
+    Line(Program.StartRefusal);
+    return StartResult::kRefused;
+  }
+  FillTestNoise();
+  std::string reply = AskLine(kStartPrompt);
+  if (reply == "Q" || reply == "q") return StartResult::kEnded;
+  SetGraphicsMode(true);
+  Pc().text.Clear();
+  SetDefaults();
+  Program.StartArgument = start_argument;
+  if (Pc().dos.Exists(kDefaultSetup)) {
+    Program.CommandLine = "LOAD MYVELKA";
+    LoadSetup(Program.CommandLine);
+    if (ProgramEnding()) return StartResult::kEnded;
+  }
+  Program.CommandLine = UpperTrimmed(Program.StartArgument);
+  Program.StartArgument.clear();
+  if (IsRunCommand(Program.CommandLine)) {
+    *run_at_once = true;
+  } else if (Program.CommandLine.rfind("LOAD", 0) == 0) {
+    LoadSetup(Program.CommandLine);
+  }
+  return ProgramEnding() ? StartResult::kEnded : StartResult::kStarted;
+}
+
+void CommandLoop(bool run_first) {
+  bool run = run_first;
+  while (!ProgramEnding()) {
+    if (run) {
+      BeginRun();
+      run = false;
+      continue;
+    }
+    RefreshDerived();
+    Program.CommandLine = MenuPage();
+    // A line typed before the keys ran out is still carried out; an empty
+    // prompt with no keys left ends the program.
+    if (Program.CommandLine.empty() && HostQuit()) break;
+    if (IsRunCommand(Program.CommandLine)) {
+      run = true;
+    } else if (!Program.CommandLine.empty()) {
+      ExecuteCommand(Program.CommandLine);
+    }
+  }
+}
+
+int RunProgram(const std::string& start_argument) {
+  ClearProgramState();
+  ClearQuitCommand();
+  bool run_at_once = false;
+  StartResult result = StartUp(start_argument, &run_at_once);
+  if (result == StartResult::kRefused) return kStartRefused;
+  if (result == StartResult::kStarted) CommandLoop(run_at_once);
+  if (QuitCommandGiven()) ExitProgram();
+  return 0;
+}
+
+}  // namespace velka

@@ -1,0 +1,34 @@
+#include "control/wait_key.h"
+
+#include "platform/keyboard.h"
+#include "platform/line_input.h"
+#include "platform/platform.h"
+
+namespace velka {
+
+namespace {
+constexpr double kClickHz = 2000;
+constexpr double kClockTick = 1 / 18.2;
+}  // namespace
+
+int WaitKey() {
+  int key = WaitForKey();
+  if (key == kNoKey) return kNoKey;
+  if (Pc().speaker) Pc().speaker->Tone(kClickHz, kClockTick);
+  if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+  return key;
+}
+
+void ReportAndWait(std::string_view text) {
+  TextScreen& screen = Pc().text;
+  screen.Print(text);
+  screen.NewLine();
+  WaitKey();
+  Beep();
+}
+
+void Beep() {
+  if (Pc().speaker) Pc().speaker->Beep();
+}
+
+}  // namespace velka

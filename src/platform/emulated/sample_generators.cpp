@@ -1,0 +1,64 @@
+#include "platform/emulated/sample_generators.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace velka {
+
+bool ToneSource::Start(int rate, std::string*) {
+  rate_ = rate > 0 ? rate : 1;
+  k_ = 0;
+  return true;
+}
+
+int ToneSource::Read(int16_t* out, int count) {
+  for (int i = 0; i < count; ++i, ++k_) {
+    // The phase from the sample number, so that it never drifts.
+    const double cycles = hz_ * static_cast<double>(k_) / rate_;
+    out[i] = static_cast<int16_t>(std::lround(kToneAmplitude * std::sin(2 * std::numbers::pi * cycles)));
+  }
+  return count;
+}
+
+std::string ToneSource::Describe() const {
+  char text[48];
+  std::snprintf(text, sizeof text, "tone %g Hz", hz_);
+  return text;
+}
+
+bool NoiseSource::Start(int, std::string*) {
+  state_ = 1;
+  return true;
+}
+
+int NoiseSource::Read(int16_t* out, int count) {
+  for (int i = 0; i < count; ++i) {
+    state_ = state_ * 1664525u + 1013904223u;  // full-period 32-bit LCG
+    const int span = 2 * kNoiseAmplitude + 1;
+    out[i] = static_cast<int16_t>(static_cast<int>((uint64_t{state_ >> 8} * span) >> 24) - kNoiseAmplitude);
+  }
+  return count;
+}
+
+bool SweepSource::Start(int rate, std::string*) {
+  rate_ = rate > 0 ? rate : 1;
+  k_ = 0;
+  phase_ = 0;
+  return true;
+}
+
+int SweepSource::Read(int16_t* out, int count) {
+  const int64_t period = static_cast<int64_t>(kSweepSeconds * rate_);
+  const double high = 0.95 * rate_ / 2;
+  for (int i = 0; i < count; ++i) {
+    const double t = static_cast<double>(k_ % period) / period;
+    const double hz = kSweepLowHz + (high - kSweepLowHz) * t;
+    phase_ = std::fmod(phase_ + hz / rate_, 1.0);
+    out[i] = static_cast<int16_t>(std::lround(ToneSource::kToneAmplitude * std::sin(2 * std::numbers::pi * phase_)));
+    ++k_;
+  }
+  return count;
+}
+
+}  // namespace velka

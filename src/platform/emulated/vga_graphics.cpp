@@ -1,0 +1,86 @@
+#include "platform/emulated/vga_graphics.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/emulated/cp437_font.h"
+
+namespace velka {
+
+void VgaGraphics::SetPixel(int x, int y, int colour) {
+  if (OnScreen(x, y)) vga_.Memory().SetPixelAt(x, y, colour);
+}
+
+int VgaGraphics::GetPixel(int x, int y) { return OnScreen(x, y) ? vga_.Memory().PixelAt(x, y) : -1; }
+
+void VgaGraphics::Line(int x1, int y1, int x2, int y2, int colour) {
+  // Bresenham: step along the major axis, carry the error in integers.
+  const int dx = std::abs(x2 - x1);
+  const int dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1;
+  const int sy = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    SetPixel(x1, y1, colour);
+    if (x1 == x2 && y1 == y2) break;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x1 += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y1 += sy;
+    }
+  }
+}
+
+void VgaGraphics::Box(int x1, int y1, int x2, int y2, int colour) {
+  Line(x1, y1, x2, y1, colour);
+  Line(x2, y1, x2, y2, colour);
+  Line(x2, y2, x1, y2, colour);
+  Line(x1, y2, x1, y1, colour);
+}
+
+void VgaGraphics::FillBox(int x1, int y1, int x2, int y2, int colour) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, kScreenWidth - 1);
+  y2 = std::min(y2, kScreenHeight - 1);
+  if (x1 > x2 || y1 > y2) return;
+  for (int y = y1; y <= y2; ++y) vga_.Memory().FillSpan(x1, x2, y, colour);
+}
+
+void VgaGraphics::Clear(int colour) { FillBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, colour); }
+
+void VgaGraphics::DrawGlyph(int x, int y, uint8_t ch, int colour, int background, bool opaque) {
+  const uint8_t* rows = kCp437Font[ch];
+  for (int r = 0; r < kCellHeight; ++r)
+    for (int c = 0; c < kCellWidth; ++c) {
+      if ((rows[r] >> (7 - c)) & 1)
+        SetPixel(x + c, y + r, colour);
+      else if (opaque)
+        SetPixel(x + c, y + r, background);
+    }
+}
+
+void VgaGraphics::DrawCell(int row, int col, uint8_t ch, int colour, int background) {
+  if (row < 1 || row > kTextRows || col < 1 || col > kTextColumns) return;
+  DrawGlyph((col - 1) * kCellWidth, (row - 1) * kCellHeight, ch, colour, background, true);
+}
+
+void VgaGraphics::DrawText(int x, int y, std::string_view text, int colour) {
+  for (char ch : text) {
+    DrawGlyph(x, y, static_cast<uint8_t>(ch), colour, 0, false);
+    x += kCellWidth;
+  }
+}
+
+void VgaGraphics::SetGraphicsMode(bool graphics) {
+  vga_.SetMode();
+  graphics_mode_ = graphics;
+}
+
+}  // namespace velka

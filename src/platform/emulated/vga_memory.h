@@ -1,0 +1,47 @@
+// VGA display memory: four planes of 64 KB side by side, one 32-bit word per
+// address with plane p in byte p, so that one CPU read loads all four latches
+// and a write can reach any set of planes at once.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/emulated/vga_graphics_controller.h"
+
+namespace velka {
+
+class VgaMemory {
+ public:
+  VgaMemory();
+
+  // A CPU read: loads the latches, then answers by the read mode.
+  uint8_t Read(uint32_t offset, const VgaGraphicsController& gc);
+  // A CPU write: forms the four plane bytes by the write mode and stores
+  // them in the planes enabled by the map mask.
+  void Write(uint32_t offset, uint8_t data, uint8_t map_mask, const VgaGraphicsController& gc);
+
+  // Direct access for the drawing operations and the backends; these do not
+  // touch the latches.
+  uint8_t PlaneByte(int plane, uint32_t offset) const {
+    return static_cast<uint8_t>(planes_[offset & kOffsetMask] >> (8 * plane));
+  }
+  void SetPlaneByte(int plane, uint32_t offset, uint8_t value);
+  int PixelAt(int x, int y) const;        // colour index of an on-screen pixel
+  void SetPixelAt(int x, int y, int colour);
+  // Pixels x1..x2 of row y (on screen, x1 <= x2) to one colour.
+  void FillSpan(int x1, int x2, int y, int colour);
+  void Fill(int colour);                  // every address of every plane
+  uint32_t Latches() const { return latches_; }
+  // The plane words of addresses 0..0xFFFF, plane p in byte p.
+  const uint32_t* Words() const { return planes_.get(); }
+  // Goes up with every change of the planes, so a viewer can tell when to
+  // show them again.
+  uint64_t Changes() const { return changes_; }
+
+ private:
+  static constexpr uint32_t kOffsetMask = 0xFFFF;
+  std::unique_ptr<uint32_t[]> planes_;
+  uint32_t latches_ = 0;
+  uint64_t changes_ = 0;
+};
+
+}  // namespace velka

@@ -1,0 +1,28 @@
+// The host of headless runs: each poll point steps the virtual clock; the run
+// is over once the key script is used up.
+#pragma once
+#include "platform/headless/scripted_keyboard.h"
+#include "platform/headless/virtual_clock.h"
+#include "platform/host.h"
+
+namespace velka {
+
+class HeadlessHost : public Host {
+ public:
+  HeadlessHost(VirtualClock* clock, const ScriptedKeyboard* keyboard) : clock_(clock), keyboard_(keyboard) {}
+  void PollPoint() override {
+    ++poll_points_;
+    clock_->PollPoint();
+  }
+  bool QuitRequested() override { return quit_ || keyboard_ == nullptr || keyboard_->Exhausted(); }
+  void RequestQuit() { quit_ = true; }
+  long long PollPoints() const { return poll_points_; }
+
+ private:
+  VirtualClock* clock_;
+  const ScriptedKeyboard* keyboard_;
+  long long poll_points_ = 0;
+  bool quit_ = false;
+};
+
+}  // namespace velka

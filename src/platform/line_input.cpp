@@ -1,0 +1,142 @@
+#include "platform/line_input.h"
+
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/number_text.h"
+#include "platform/platform.h"
+#include "platform/text_screen.h"
+
+namespace velka {
+
+namespace {
+
+// Idle time between keyboard polls while nothing is typed.
+constexpr double kIdleSeconds = 1.0 / 100;
+
+bool QuitRequested() {
+  Platform& pc = Pc();
+  // Without a host nobody can type a key that is not already waiting.
+  return pc.host == nullptr || pc.host->QuitRequested();
+}
+
+std::string_view Trim(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+struct CellPosition {
+  int row;
+  int col;
+};
+
+// Blanks the cell where an echoed character went and puts the cursor there.
+void EraseEcho(CellPosition at) {
+  TextScreen& screen = Pc().text;
+  screen.Locate(at.row, at.col);
+  screen.Print(" ");
+  screen.Locate(at.row, at.col);
+}
+
+void ShowPrompt(std::string_view prompt, Question question) {
+  TextScreen& screen = Pc().text;
+  screen.Print(prompt);
+  if (question == Question::kAsk) screen.Print(kQuestion);
+}
+
+bool QuitWithoutKey() { return Pc().keyboard == nullptr || QuitRequested(); }
+
+}  // namespace
+
+int WaitForKey() {
+  Platform& pc = Pc();
+  for (;;) {
+    // The keyboard's poll is a poll point of the host as well.
+    const int key = pc.keyboard ? pc.keyboard->Poll() : kNoKey;
+    if (key != kNoKey) return key;
+    if (QuitWithoutKey()) return kNoKey;
+    if (pc.clock) pc.clock->Sleep(kIdleSeconds);
+  }
+}
+
+std::string ReadReply() {
+  TextScreen& screen = Pc().text;
+  std::string reply;
+  std::vector<CellPosition> echoed;  // where each character of the reply went
+  for (;;) {
+    const int key = WaitForKey();
+    if (key == kNoKey || key == key::kEnter) break;
+    if (key == key::kBackspace) {
+      if (!reply.empty()) {
+        reply.pop_back();
+        EraseEcho(echoed.back());
+        echoed.pop_back();
+      }
+      continue;
+    }
+    if (IsExtended(key) || key < 32) continue;  // cursor and control keys do not edit
+    const char ch = static_cast<char>(key);
+    reply += ch;
+    CellPosition at{screen.Row(), screen.Col()};
+    // After column 80 the cursor stays there until the next character wraps.
+    if (!echoed.empty() && echoed.back().row == at.row && echoed.back().col == at.col) {
+      at = {at.row < kTextRows ? at.row + 1 : kTextRows, 1};
+    }
+    echoed.push_back(at);
+    screen.Print(std::string_view(&ch, 1));
+  }
+  screen.NewLine();
+  return reply;
+}
+
+bool ParseTextReply(std::string_view reply, std::string* text) {
+  const std::string_view trimmed = Trim(reply);
+  if (!trimmed.empty() && trimmed.front() == '"') {
+    const std::string_view inner = trimmed.substr(1);
+    const size_t close = inner.find('"');
+    if (close == std::string_view::npos) {
+      *text = std::string(inner);
+      return true;
+    }
+    if (!Trim(inner.substr(close + 1)).empty()) return false;
+    *text = std::string(inner.substr(0, close));
+    return true;
+  }
+  if (trimmed.find(',') != std::string_view::npos) return false;
+  *text = std::string(trimmed);
+  return true;
+}
+
+bool ParseNumberReply(std::string_view reply, double* value) {
+  if (!IsNumberText(reply)) return false;
+  *value = TextValue(reply);
+  return true;
+}
+
+std::string InputText(std::string_view prompt, Question question) {
+  for (;;) {
+    ShowPrompt(prompt, question);
+    const std::string reply = ReadReply();
+    std::string text;
+    if (ParseTextReply(reply, &text)) return text;
+    if (QuitRequested()) return {};
+    Pc().text.Print(kRedoFromStart);
+    Pc().text.NewLine();
+  }
+}
+
+double InputNumber(std::string_view prompt, Question question) {
+  for (;;) {
+    ShowPrompt(prompt, question);
+    const std::string reply = ReadReply();
+    double value = 0;
+    if (ParseNumberReply(reply, &value)) return value;
+    if (QuitRequested()) return 0;
+    Pc().text.Print(kRedoFromStart);
+    Pc().text.NewLine();
+  }
+}
+
+}  // namespace velka

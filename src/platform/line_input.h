@@ -1,0 +1,43 @@
+// Keyboard replies as the system's prompts take them.
+//
+// A prompt writes its text at the cursor and then " ? " unless the caller
+// asks for none. The reply is typed at the cursor with a visible echo:
+// Backspace takes back the last character, Enter ends the reply.
+//
+// Numeric replies: a reply that is not one number is answered with
+// "Redo from start" on a line of its own and the question is asked again; an
+// empty reply is 0. Text replies lose their leading and trailing blanks; a
+// reply with a comma must be enclosed in double quotes (the text between the
+// quotes is the reply, kept as typed). An unquoted reply with a comma gets
+// "Redo from start", as a text INPUT with too many items did. A reply that
+// opens a quote and never closes it is the rest of the line after the quote.
+//
+// Waiting never hangs: when the host asks to quit (the window closed, or a
+// headless key script is used up) the reply ends as typed so far.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace velka {
+
+inline constexpr std::string_view kQuestion = " ? ";
+inline constexpr std::string_view kRedoFromStart = "Redo from start";
+
+enum class Question { kAsk, kNone };
+
+// The next key, waiting for one; kNoKey (keyboard.h) when the host asks to
+// quit before a key comes.
+int WaitForKey();
+
+// The characters typed up to Enter, echoed at the cursor.
+std::string ReadReply();
+
+std::string InputText(std::string_view prompt, Question question = Question::kAsk);
+double InputNumber(std::string_view prompt, Question question = Question::kAsk);
+
+// The reply rules on their own. ParseTextReply returns false for an
+// unquoted reply with a comma or text after a closing quote.
+bool ParseTextReply(std::string_view reply, std::string* text);
+bool ParseNumberReply(std::string_view reply, double* value);
+
+}  // namespace velka

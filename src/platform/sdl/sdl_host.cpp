@@ -1,0 +1,52 @@
+#include "platform/sdl/sdl_host.h"
+
+namespace velka {
+
+void SdlHost::PollPoint() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT: quit_ = true; break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          refreshed_ = false;
+        break;
+      default: keyboard_.HandleEvent(event); break;
+    }
+  }
+  if (refreshed_ && vga_.Changes() == shown_changes_) return;
+  if (!refreshed_ || SDL_GetTicks64() - last_refresh_ >= kRefreshMs) Refresh();
+}
+
+void SdlHost::Refresh() {
+  shown_changes_ = vga_.Changes();
+  window_.Present(vga_);
+  last_refresh_ = SDL_GetTicks64();
+  refreshed_ = true;
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(Platform& pc, const SdlOptions& options, std::string* error) {
+  std::unique_ptr<SdlBackend> backend(new SdlBackend(pc));
+  if (!backend->window_.Open(options.title, options.scale, error)) return nullptr;
+  if (!backend->screen_.Install(pc)) {
+    *error = "the VGA ports or display memory are taken";
+    return nullptr;
+  }
+  backend->speaker_ = std::make_unique<SdlSpeaker>();
+  backend->keyboard_.SetHost(&backend->host_);
+  pc.keyboard = &backend->keyboard_;
+  pc.speaker = backend->speaker_.get();
+  pc.host = &backend->host_;
+  backend->host_.Refresh();
+  return backend;
+}
+
+SdlBackend::~SdlBackend() {
+  if (pc_.keyboard == &keyboard_) pc_.keyboard = nullptr;
+  if (pc_.speaker == speaker_.get()) pc_.speaker = nullptr;
+  if (pc_.host == &host_) pc_.host = nullptr;
+  screen_.Uninstall();
+}
+
+}  // namespace velka

@@ -1,0 +1,139 @@
+#include "platform/text_screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/code_page_437.h"
+
+namespace velka {
+
+namespace {
+constexpr uint8_t kBlank = ' ';
+}
+
+TextScreen::TextScreen() { std::memset(chars_, kBlank, sizeof chars_); }
+
+void TextScreen::Locate(int row, int col) {
+  row = std::clamp(row, 1, kTextRows);
+  col = std::clamp(col, 1, kTextColumns);
+  if (row != row_ && transcript_line_open_) TranscriptLineEnd();
+  row_ = row;
+  col_ = col;
+  wrap_pending_ = false;
+}
+
+void TextScreen::Print(std::string_view bytes) {
+  for (char ch : bytes) PutChar(static_cast<uint8_t>(ch));
+}
+
+void TextScreen::NewLine() {
+  TranscriptLineEnd();
+  MoveDown();
+}
+
+void TextScreen::NextZone() {
+  if (wrap_pending_) {  // the row is full: the next zone is the next row's first
+    NewLine();
+    return;
+  }
+  const int next = ((col_ - 1) / kPrintZoneWidth + 1) * kPrintZoneWidth + 1;
+  if (next > kTextColumns) {  // the last zone (71..80) is short but is a zone
+    NewLine();
+    return;
+  }
+  while (col_ < next) PutChar(kBlank);
+}
+
+void TextScreen::PrintAt(int row, int col, std::string_view bytes, int colour) {
+  const int kept = colour_;
+  Locate(row, col);
+  colour_ = colour;
+  Print(bytes);
+  colour_ = kept;
+}
+
+void TextScreen::ClearRow(int row) {
+  if (row < 1 || row > kTextRows) return;
+  BlankRow(row);
+  if (graphics_ != nullptr) {
+    graphics_->FillBox(0, (row - 1) * kCellHeight, kScreenWidth - 1, row * kCellHeight - 1, 0);
+  }
+}
+
+void TextScreen::Clear() {
+  for (int row = 1; row <= kTextRows; ++row) BlankRow(row);
+  if (graphics_ != nullptr) graphics_->Clear(0);
+  Locate(1, 1);
+}
+
+void TextScreen::SwitchMode(bool graphics) {
+  for (int row = 1; row <= kTextRows; ++row) BlankRow(row);
+  if (graphics_ != nullptr) graphics_->SetGraphicsMode(graphics);
+  Locate(1, 1);
+}
+
+uint8_t TextScreen::CharAt(int row, int col) const {
+  if (row < 1 || row > kTextRows || col < 1 || col > kTextColumns) return kBlank;
+  return chars_[row - 1][col - 1];
+}
+
+int TextScreen::ColourAt(int row, int col) const {
+  if (row < 1 || row > kTextRows || col < 1 || col > kTextColumns) return 0;
+  return colours_[row - 1][col - 1];
+}
+
+void TextScreen::PutChar(uint8_t ch) {
+  if (wrap_pending_) NewLine();
+  chars_[row_ - 1][col_ - 1] = ch;
+  colours_[row_ - 1][col_ - 1] = static_cast<uint8_t>(colour_ & 0x0F);
+  if (graphics_ != nullptr) graphics_->DrawCell(row_, col_, ch, colour_, 0);
+  TranscriptByte(ch);
+  if (col_ < kTextColumns) {
+    ++col_;
+  } else {
+    wrap_pending_ = true;
+  }
+}
+
+void TextScreen::TranscriptByte(uint8_t ch) {
+  if (transcript_ == nullptr) return;
+  char utf8[4];
+  std::fwrite(utf8, 1, Cp437ToUtf8(ch, utf8), transcript_);
+  transcript_line_open_ = true;
+}
+
+void TextScreen::TranscriptLineEnd() {
+  transcript_line_open_ = false;
+  if (transcript_ == nullptr) return;
+  std::fputc('\n', transcript_);
+  std::fflush(transcript_);  // a reader sees whole lines even if the program dies
+}
+
+void TextScreen::MoveDown() {
+  wrap_pending_ = false;
+  col_ = 1;
+  if (row_ < kTextRows) {
+    ++row_;
+  } else {
+    ScrollUp();
+  }
+}
+
+void TextScreen::ScrollUp() {
+  std::memmove(chars_[0], chars_[1], sizeof chars_[0] * (kTextRows - 1));
+  std::memmove(colours_[0], colours_[1], sizeof colours_[0] * (kTextRows - 1));
+  BlankRow(kTextRows);
+  if (graphics_ == nullptr) return;
+  const int moved = kScreenHeight - kCellHeight;
+  for (int y = 0; y < moved; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) graphics_->SetPixel(x, y, graphics_->GetPixel(x, y + kCellHeight));
+  }
+  graphics_->FillBox(0, moved, kScreenWidth - 1, kScreenHeight - 1, 0);
+}
+
+void TextScreen::BlankRow(int row) {
+  std::memset(chars_[row - 1], kBlank, kTextColumns);
+  std::memset(colours_[row - 1], 0, kTextColumns);
+}
+
+}  // namespace velka

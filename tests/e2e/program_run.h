@@ -1,0 +1,58 @@
+// Runs the built velka program headless in a folder of its own, with a key
+// script, and reads back what it wrote: the transcript, the exit status and
+// what it said on stderr.
+#pragma once
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/temp_folder.h"
+
+namespace velka::test {
+
+struct ProgramRun {
+  int status = -1;
+  std::string transcript;
+  std::string errors;
+};
+
+inline std::string ShellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// `blaster` unset when null; `extra` goes between the options and the DOS
+// start argument.
+inline ProgramRun RunVelka(const TempFolder& folder, const std::string& keys, const std::string& start_argument = "",
+                           const char* blaster = nullptr, const std::string& extra = "") {
+  folder.Write("keys.txt", keys);
+  std::string command = "cd " + ShellQuoted(folder.path()) + " && ";
+  command += blaster == nullptr ? std::string("env -u BLASTER ") : "env BLASTER=" + ShellQuoted(blaster) + " ";
+  command += ShellQuoted(VELKA_PROGRAM) + " --headless --keys @keys.txt --transcript transcript.txt " + extra;
+  if (!start_argument.empty()) command += " -- " + start_argument;
+  command += " 2>errors.txt >/dev/null";
+  ProgramRun run;
+  int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.transcript = ReadAll(folder / "transcript.txt");
+  run.errors = ReadAll(folder / "errors.txt");
+  return run;
+}
+
+// Whether the transcript has a line that is exactly `line`.
+inline bool HasLine(const ProgramRun& run, const std::string& line) {
+  return ("\n" + run.transcript).find("\n" + line + "\n") != std::string::npos;
+}
+
+inline bool Has(const ProgramRun& run, const std::string& text) { return run.transcript.find(text) != std::string::npos; }
+
+}  // namespace velka::test

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+#include "e2e/program_run.h"
+#include "platform/headless/screenshot.h"
+
+namespace velka::test {
+namespace {
+
+constexpr const char* kBlaster = "A220 I5 D1 H5 P330 T6";
+constexpr const char* kStartPrompt = " Press the ENTER key to start, type Q to quit ";
+
+class Program : public ::testing::Test {
+ protected:
+  TempFolder folder;
+};
+
+TEST_F(Program, StartsWithBlasterAndShowsTheVersionLine) {
+  ProgramRun run = RunVelka(folder, "{ENTER}Q{ENTER}", "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(Has(run, "Velka Spectrograph 1.0 "));
+  EXPECT_TRUE(HasLine(run, "A true SoundBlaster 16, 32 or 64 with the high DMA channel"));
+  EXPECT_TRUE(HasLine(run, "WARNING : software under development "));
+  // The BLASTER text, blanks to column 29 (the next print zone), the card.
+  EXPECT_TRUE(HasLine(run, std::string(kBlaster) + "       ( Used: 220 5  1  5 ) DSP Version 4.05 "));
+  EXPECT_TRUE(HasLine(run, kStartPrompt));
+  EXPECT_FALSE(Has(run, "Missing Env Var BLASTER"));
+  EXPECT_TRUE(Has(run, " Acquisition & Storage "));
+}
+
+TEST_F(Program, StartsWithoutBlasterByAskingForTheCard) {
+  ProgramRun run = RunVelka(folder, "220{ENTER}5{ENTER}{ENTER}Q{ENTER}", "", "");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(HasLine(run, " Missing Env Var BLASTER"));
+  EXPECT_TRUE(HasLine(run, " Base IO  ? 220"));
+  EXPECT_TRUE(HasLine(run, " High DMA channel  ? 5"));
+  // An empty BLASTER text, then the next print zone at column 15.
+  EXPECT_TRUE(HasLine(run, std::string(14, ' ') + "( Used: 220 0  0  5 ) DSP Version 4.05 "));
+  EXPECT_TRUE(Has(run, " Acquisition & Storage "));
+}
+
+TEST_F(Program, BasePortZeroEndsTheStart) {
+  ProgramRun run = RunVelka(folder, "0{ENTER}5{ENTER}{ENTER}", "", "");
+  EXPECT_TRUE(HasLine(run, " Base IO  ? 0"));
+  EXPECT_FALSE(Has(run, "DSP Version"));
+  EXPECT_FALSE(Has(run, kStartPrompt));
+  EXPECT_NE(run.status, 0);
+}
+
+TEST_F(Program, NoCardIsRefusedByTheVersionCheck) {
+  ProgramRun run = RunVelka(folder, "{ENTER}", "", kBlaster, "--no-card");
+  EXPECT_TRUE(HasLine(run, " Unsupported DSP version"));
+  EXPECT_FALSE(Has(run, kStartPrompt));
+  EXPECT_NE(run.status, 0);
+}
+
+TEST_F(Program, QAtTheEnterPromptEnds) {
+  ProgramRun run = RunVelka(folder, "Q{ENTER}", "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(Has(run, kStartPrompt));
+  EXPECT_FALSE(Has(run, "Acquisition & Storage"));
+}
+
+TEST_F(Program, MenuPageLines) {
+  ProgramRun run = RunVelka(folder, "{ENTER}", "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  for (const char* line : {
+           " Sampling 32000 s/s M  B 1024  Offset 0 ",
+           " Spec On  Enve On  Rec Off",
+           " Frequency Ranges:            Normal Display      Strip Display",
+           " M32)\u221A 32000 s/s              0 - 14000 Hz        0 - 12500 Hz",
+           " Rec On/Off\u221A) Recording",
+           " Def) Default (\u221A)      Test) Speed Test           SHELL) Shell",
+       }) {
+    EXPECT_TRUE(HasLine(run, line)) << line;
+  }
+  EXPECT_TRUE(Has(run, " OK,GO) Start          Q) Quit                 >> "));
+}
+
+TEST_F(Program, UnknownCommandIsReported) {
+  ProgramRun run = RunVelka(folder, "{ENTER}XYZZY{ENTER}{SPACE}", "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(HasLine(run, " XYZZY: Unrecognized command ! "));
+}
+
+TEST_F(Program, LoadWithAName) {
+  folder.Write("NIGHT.MY2", "FFT 512\r\n");
+  ProgramRun run = RunVelka(folder, "{ENTER}load night{ENTER}", "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(HasLine(run, " >> FFT 512"));
+  EXPECT_TRUE(Has(run, " FFT 512  16 ms "));
+}
+
+TEST_F(Program, LoadWithoutANameListsAndAsks) {
+  folder.Write("NIGHT.MY2", "FFT 1024\r\n");
+  ProgramRun run = RunVelka(folder, "{ENTER}LOAD{ENTER}night{ENTER}", "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(Has(run, "NIGHT.MY2"));
+  EXPECT_TRUE(HasLine(run, " Setup File  ? night"));
+  EXPECT_TRUE(HasLine(run, " >> FFT 1024"));
+}
+
+TEST_F(Program, DefaultSetupFileWithQuotedCommaFields) {
+  folder.Write("MYVELKA.MY2", "\"TRACKSET 100,2000,50\"\r\nfft 512\r\n");
+  ProgramRun run = RunVelka(folder, "{ENTER}", "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(HasLine(run, " >> TRACKSET 100,2000,50"));
+  EXPECT_TRUE(HasLine(run, " >> FFT 512"));
+  EXPECT_FALSE(Has(run, "Unrecognized"));
+  EXPECT_LT(run.transcript.find(kStartPrompt), run.transcript.find(" >> TRACKSET"));
+}
+
+TEST_F(Program, GoAsStartArgument) {
+  ProgramRun run = RunVelka(folder, "{ENTER}{SPACE}", "go", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const size_t run_line = run.transcript.find("The run display is not built yet");
+  ASSERT_NE(run_line, std::string::npos);
+  EXPECT_LT(run_line, run.transcript.find(" Acquisition & Storage "));  // straight to a run, then the menu
+}
+
+TEST_F(Program, LoadNameAsStartArgumentAfterTheDefaultFile) {
+  folder.Write("MYVELKA.MY2", "FFT 1024\r\n");
+  folder.Write("NIGHT.MY2", "FFT 512\r\n");
+  ProgramRun run = RunVelka(folder, "{ENTER}", "LOAD NIGHT", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const size_t first = run.transcript.find(" >> FFT 1024");
+  const size_t second = run.transcript.find(" >> FFT 512");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(first, second);
+  EXPECT_TRUE(Has(run, " FFT 512  16 ms "));
+}
+
+TEST_F(Program, OtherStartArgumentsAreIgnored) {
+  ProgramRun run = RunVelka(folder, "{ENTER}", "M44", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(Has(run, " Sampling 32000 s/s M "));
+  EXPECT_FALSE(Has(run, "44100 s/s M"));
+}
+
+TEST_F(Program, QuitFromTheMenu) {
+  ProgramRun run = RunVelka(folder, "{ENTER}QUIT{ENTER}FFT 512{ENTER}", "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_FALSE(Has(run, ">> FFT 512"));  // nothing is read after QUIT
+}
+
+TEST_F(Program, MenuScreenshot) {
+  ProgramRun run = RunVelka(folder, "{ENTER}", "", kBlaster, "--screenshot menu.png");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  RgbPicture picture;
+  std::string error;
+  ASSERT_TRUE(ReadPng(folder / "menu.png", &picture, &error)) << error;
+  EXPECT_EQ(picture.width, 640);
+  EXPECT_EQ(picture.height, 480);
+  // The rule through text row 8 (pixel rows 119..121) against the blank
+  // background just above it.
+  auto pixel = [&](int x, int y) { return std::string(reinterpret_cast<const char*>(&picture.rgb[(y * 640 + x) * 3]), 3); };
+  EXPECT_EQ(pixel(10, 16 * 8 - 9), pixel(600, 16 * 8 - 7));
+  EXPECT_NE(pixel(10, 16 * 8 - 9), pixel(10, 16 * 8 - 13));
+}
+
+struct OptionCase {
+  const char* options;
+  bool ok;
+  const char* output;
+};
+
+void PrintTo(const OptionCase& c, std::ostream* out) { *out << c.options; }
+
+class HostOptionCases : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(HostOptionCases, OneLineOnFailure) {
+  TempFolder folder;
+  std::string command = "cd " + ShellQuoted(folder.path()) + " && " + ShellQuoted(VELKA_PROGRAM) + " " +
+                        GetParam().options + " >out.txt 2>errors.txt </dev/null";
+  int raw = std::system(command.c_str());
+  int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::string out = ReadAll(folder / "out.txt") + ReadAll(folder / "errors.txt");
+  EXPECT_EQ(status == 0, GetParam().ok) << out;
+  EXPECT_NE(out.find(GetParam().output), std::string::npos) << out;
+  if (!GetParam().ok) {
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, HostOptionCases,
+    ::testing::Values(OptionCase{"--help", true, "usage: velka [--headless]"},
+                      OptionCase{"--bogus", false, "unknown option --bogus"},
+                      OptionCase{"--headless --scale 0", false, "--scale takes a whole factor"},
+                      OptionCase{"--headless --drive Q", false, "--drive takes X=DIR"},
+                      OptionCase{"--headless --input tone:abc", false, "velka: "},
+                      OptionCase{"--headless --keys @no-such-file", false, "no-such-file"},
+                      OptionCase{"--headless --keys", false, "--keys needs a value"}));
+
+}  // namespace
+}  // namespace velka::test

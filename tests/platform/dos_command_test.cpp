@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "platform/dos.h"
+#include "platform/temp_folder.h"
+
+namespace velka {
+namespace {
+
+// A folder mapped as C:, with a bin/ folder put first on PATH for fake
+// programs that write their arguments, one a line, to args.txt in the folder
+// they run in.
+class DosCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder.path().empty());
+    dos.MapDrive('C', folder.path());
+    const char* path = std::getenv("PATH");
+    saved_path_ = path != nullptr ? path : "";
+    setenv("PATH", (folder / "bin:" + saved_path_).c_str(), 1);
+    for (const char* variable : {"EDITOR", "PAGER"}) {
+      const char* value = std::getenv(variable);
+      saved_[variable] = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+      unsetenv(variable);
+    }
+  }
+  void TearDown() override {
+    setenv("PATH", saved_path_.c_str(), 1);
+    for (const auto& [variable, value] : saved_) {
+      if (value) {
+        setenv(variable.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(variable.c_str());
+      }
+    }
+  }
+  void FakeProgram(const std::string& name, int status = 0) {
+    folder.Write("bin/" + name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.txt\nexit " +
+                                    std::to_string(status) + "\n");
+    chmod((folder / "bin/" + name).c_str(), 0755);
+  }
+  int Run(const std::string& line) { return dos.Execute(line, &message); }
+
+  test::TempFolder folder;
+  Dos dos;
+  std::string message;
+
+ private:
+  std::string saved_path_;
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST_F(DosCommands, DelRemovesOnlyTheNamedFileEvenWithBlanksAndSemicolons) {
+  struct Case { const char* line; const char* file; };
+  const Case cases[] = {
+      {"DEL my file.dap", "my file.dap"},
+      {"del a;rm victim", "a;rm victim"},
+      {"DEL \"quoted; name.dap\"", "quoted; name.dap"},
+      {"Del $(rm victim)", "$(rm victim)"},
+      {"ERASE `rm victim`", "`rm victim`"},
+  };
+  for (const Case& c : cases) {
+    folder.Write(c.file);
+    folder.Write("victim", "keep me");
+    EXPECT_EQ(Run(c.line), 0) << c.line << ": " << message;
+    EXPECT_FALSE(folder.Has(c.file)) << c.line;
+    EXPECT_EQ(folder.Read("victim"), "keep me") << c.line;
+  }
+}
+
+TEST_F(DosCommands, DelWithWildcardsRemovesTheMatchesOnly) {
+  for (const char* name : {"a.tmp", "B.TMP", "DATA/C.TMP", "keep.dap"}) folder.Write(name);
+  EXPECT_EQ(Run("DEL *.TMP"), 0) << message;
+  EXPECT_FALSE(folder.Has("a.tmp"));
+  EXPECT_FALSE(folder.Has("B.TMP"));
+  EXPECT_TRUE(folder.Has("DATA/C.TMP"));
+  EXPECT_TRUE(folder.Has("keep.dap"));
+  EXPECT_EQ(Run("DEL C:\\DATA\\*.*"), 0) << message;
+  EXPECT_FALSE(folder.Has("DATA/C.TMP"));
+  EXPECT_EQ(Run("DEL *.TMP"), 1);
+  EXPECT_EQ(message, "File not found");
+}
+
+TEST_F(DosCommands, DelOfAMissingFileSaysSoAndChangesNothing) {
+  folder.Write("BUFFER.DAP");
+  EXPECT_EQ(Run("DEL OTHER.DAP"), 1);
+  EXPECT_EQ(message, "File not found");
+  EXPECT_TRUE(folder.Has("BUFFER.DAP"));
+  EXPECT_EQ(Run("DEL"), 1);
+  EXPECT_FALSE(message.empty());
+}
+
+TEST_F(DosCommands, RenRenamesWithinTheFilesFolder) {
+  struct Case { const char* line; const char* from; const char* to; };
+  const Case cases[] = {
+      {"REN BUFFER.DAP SONG.M44", "BUFFER.DAP", "SONG.M44"},
+      {"ren c:\\data\\buffer.dap BIRD.DAP", "DATA/BUFFER.DAP", "DATA/BIRD.DAP"},
+      {"REN old name;touch pwned new.dap", "old name;touch pwned", "new.dap"},
+      {"REN \"a b\" \"c;d e\"", "a b", "c;d e"},
+      {"RENAME x.dap $(touch pwned)", "x.dap", "$(touch pwned)"},
+  };
+  for (const Case& c : cases) {
+    folder.Write(c.from, "recording");
+    EXPECT_EQ(Run(c.line), 0) << c.line << ": " << message;
+    EXPECT_FALSE(folder.Has(c.from)) << c.line;
+    EXPECT_EQ(folder.Read(c.to), "recording") << c.line;
+    EXPECT_FALSE(folder.Has("pwned")) << c.line;
+  }
+}
+
+TEST_F(DosCommands, RenNeverReplacesAFile) {
+  folder.Write("BUFFER.DAP", "new");
+  folder.Write("SONG.DAP", "precious");
+  EXPECT_EQ(Run("REN BUFFER.DAP SONG.DAP"), 1);
+  EXPECT_FALSE(message.empty());
+  EXPECT_EQ(folder.Read("SONG.DAP"), "precious");
+  EXPECT_EQ(folder.Read("BUFFER.DAP"), "new");
+  EXPECT_EQ(Run("REN NONE.DAP X.DAP"), 1);
+  EXPECT_EQ(message, "File not found");
+  EXPECT_EQ(Run("REN BUFFER.DAP"), 1);
+  EXPECT_EQ(Run("REN BUFFER.DAP C:\\ELSEWHERE.DAP"), 1);
+  EXPECT_TRUE(folder.Has("BUFFER.DAP"));
+}
+
+TEST_F(DosCommands, AMissingProgramGivesMinusOneAndOneLine) {
+  struct Case { const char* line; const char* named; };
+  const Case cases[] = {{"NOSUCHTOOL7 C:\\BUFFER.DAP", "NOSUCHTOOL7"},
+                        {"C:\\TOOLS\\NOSUCHTOOL7.EXE", "NOSUCHTOOL7"},
+                        {"DSQ P3", "DSQ"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.line), -1) << c.line;
+    EXPECT_NE(message.find(c.named), std::string::npos) << message;
+    EXPECT_NE(message.find("not installed"), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+  }
+}
+
+TEST_F(DosCommands, ProgramsGetTheirArgumentsUntouchedWithoutAShell) {
+  FakeProgram("km2718", 3);
+  EXPECT_EQ(Run("KM2718 a;b \"c d\" $HOME `id` C:\\BUFFER.DAP"), 3) << message;
+  EXPECT_EQ(folder.Read("args.txt"), "a;b\nc d\n$HOME\n`id`\nC:\\BUFFER.DAP\n");
+}
+
+TEST_F(DosCommands, ProgramNamesLoseTheirFolderAndExtension) {
+  FakeProgram("rpx");
+  EXPECT_EQ(Run("C:\\VELKA\\RPX.EXE LOOP 3"), 0) << message;
+  EXPECT_EQ(folder.Read("args.txt"), "LOOP\n3\n");
+}
+
+TEST_F(DosCommands, ProgramsRunInTheCurrentDosDirectory) {
+  FakeProgram("dsq");
+  std::filesystem::create_directory(folder / "Music");
+  ASSERT_TRUE(dos.ChangeDirectory("MUSIC"));
+  EXPECT_EQ(Run("DSQ S"), 0) << message;
+  EXPECT_EQ(folder.Read("Music/args.txt"), "S\n");
+}
+
+TEST_F(DosCommands, EditAndReadGetHostPathsOfTheirFiles) {
+  FakeProgram("myeditor");
+  FakeProgram("mypager");
+  folder.Write("Setup/Birds.My2");
+  setenv("EDITOR", "myeditor --wait", 1);
+  setenv("PAGER", (folder / "bin/mypager").c_str(), 1);
+  EXPECT_EQ(Run("EDIT C:\\SETUP\\BIRDS.MY2"), 0) << message;
+  EXPECT_EQ(folder.Read("args.txt"), "--wait\n" + (folder / "Setup/Birds.My2") + "\n");
+  EXPECT_EQ(Run("READ c:\\velka.hlp"), 0) << message;
+  EXPECT_EQ(folder.Read("args.txt"), (folder / "velka.hlp") + "\n");
+}
+
+TEST_F(DosCommands, EditFallsBackToTheUsualEditors) {
+  FakeProgram("nano");
+  setenv("PATH", (folder / "bin").c_str(), 1);  // nothing but the fake nano
+  EXPECT_EQ(Run("EDIT NOTES.TXT"), 0) << message;
+  EXPECT_EQ(folder.Read("args.txt"), (folder / "NOTES.TXT") + "\n");
+  std::filesystem::remove(folder / "bin/nano");
+  EXPECT_EQ(Run("EDIT NOTES.TXT"), -1);
+  EXPECT_NE(message.find("EDIT"), std::string::npos) << message;
+}
+
+TEST_F(DosCommands, SpeechTakesQuotedTextOrAFile) {
+  FakeProgram("espeak-ng");
+  folder.Write("SAY.TXT");
+  EXPECT_EQ(Run("SPEAKX 'HELLO; WORLD'"), 0) << message;
+  EXPECT_EQ(folder.Read("args.txt"), "HELLO; WORLD\n");
+  EXPECT_EQ(Run("SPEAKX F(say.txt)"), 0) << message;
+  EXPECT_EQ(folder.Read("args.txt"), "-f\n" + (folder / "SAY.TXT") + "\n");
+  setenv("PATH", (folder / "nothing").c_str(), 1);
+  EXPECT_EQ(Run("SPEAKX 'HI'"), -1);
+  EXPECT_NE(message.find("SPEAKX"), std::string::npos) << message;
+}
+
+TEST_F(DosCommands, BuiltinsRunInProcess) {
+  std::vector<std::string> seen;
+  dos.RegisterBuiltin("toolpad", [&](const std::vector<std::string>& args) {
+    seen = args;
+    return 4;
+  });
+  EXPECT_EQ(Run("C:\\TOOLPAD IDSL C:\\DATA\\ 7"), 4);
+  EXPECT_EQ(seen, (std::vector<std::string>{"IDSL", "C:\\DATA\\", "7"}));
+  EXPECT_EQ(Run("toolpad.exe PLAYFILE"), 4);
+  EXPECT_EQ(seen, (std::vector<std::string>{"PLAYFILE"}));
+}
+
+TEST_F(DosCommands, AnEmptyLineDoesNothing) {
+  message = "stale";
+  EXPECT_EQ(Run("   "), 0);
+  EXPECT_EQ(message, "");
+}
+
+TEST_F(DosCommands, ShellRunsWhatTheUserTypedThroughTheShell) {
+  EXPECT_EQ(dos.Shell("echo one > out.txt; echo two >> out.txt"), 0);
+  EXPECT_EQ(folder.Read("out.txt"), "one\ntwo\n");
+  EXPECT_EQ(dos.Shell("exit 5"), 5);
+}
+
+}  // namespace
+}  // namespace velka
