@@ -40,6 +40,7 @@ int16_t ChunkIm[64];
 bool ChunkActive = false;
 int Points = 0;
 int Scale = 0;
+void (*HalveRun)(int16_t* words, int count) = nullptr;
 
 namespace {
 
@@ -100,6 +101,10 @@ void ScalarChunk(int chunk, int lanes) {
 namespace {
 
 void HalveWords(int16_t* p, int count) {
+  if (HalveRun != nullptr && count % 16 == 0) {
+    HalveRun(p, count);
+    return;
+  }
   int n = 0;
 #if defined(__SSE2__)
   const __m128i one = _mm_set1_epi16(1);

@@ -13,6 +13,7 @@ int16_t ColumnX = 0;
 namespace {
 
 int16_t History[kMaxFft + kMaxBlockSamples];
+int Starts[kMaxBlockSamples];
 int16_t PackAccumulator[kMaxLines + 1];
 int PackedFrames = 0;
 
@@ -86,9 +87,9 @@ void ProcessBlock(const int16_t* block, int count, int lines, int ysize, ColumnS
     sourceCount = fft + count;
   }
   const int pack = st.PACK > 1 ? st.PACK : 1;
-  const int step = Step();
-  for (int c = 0; c <= count - 1; c += step) {
-    if (direct && c + fft > count) break;
+  const int frames = FrameStarts(count, Starts, kMaxBlockSamples);
+  for (int f = 0; f < frames; ++f) {
+    const int c = Starts[f];
     const int16_t* frame = source + c;
     const int available = sourceCount - c;
     const bool analyse = st.SPECMODE > 0;
