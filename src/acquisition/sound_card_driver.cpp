@@ -104,12 +104,14 @@ void ReportSilence() {
 }
 
 // Waits until bit 7 of `port` reads as `set`. false when it did not within
-// the time limit.
+// the time limit. Once the card has been found silent, later waits look only
+// once until it answers again, so that the 30,000 reads of a reset cannot
+// add up to hours.
 bool WaitBit7(uint16_t port, bool set) {
   const double start = ClockSeconds();
   for (long polls = 0;; ++polls) {
     if (((Pc().ports.In(port) & kBit7) != 0) == set) return true;
-    if (polls >= kDspWaitPolls || ClockSeconds() - start > kDspWaitSeconds) return false;
+    if (Card.silence_reported || polls >= kDspWaitPolls || ClockSeconds() - start > kDspWaitSeconds) return false;
     PollPoint();
   }
 }
@@ -128,6 +130,7 @@ void DeriveCardPorts() {
 }
 
 void ParseBlasterText(std::string_view blaster) {
+  Card = CardDescription{};
   Card.blaster = std::string(blaster);
   Card.base_port = static_cast<uint16_t>(HexValue(FieldAfter(blaster, 'A', 3)));
   Card.interrupt_line = DecimalField(blaster, 'I');
@@ -167,6 +170,7 @@ int ReadDsp() {
 }
 
 int16_t ResetDsp() {
+  Card.silence_reported = false;  // a reset gives the card a fresh chance
   Out(Card.reset_port, 1);
   SoftwareDelay(kResetDelay);
   Out(Card.reset_port, 0);

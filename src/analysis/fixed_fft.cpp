@@ -27,11 +27,11 @@ int RealFftScalar(int16_t* buffer, int n) {
   }
 
   // The last three stages, eight blocks of eight points at a time, step by
-  // step across the blocks.
+  // step across the blocks (chunk order as the vector path).
   if (m >= 8) {
     const int blocks = m / 8;
-    for (int first = 0; first < blocks; first += 8)
-      ScalarChunk(first, blocks - first < 8 ? blocks - first : 8);
+    for (int chunk = 0; chunk * 8 < blocks; ++chunk)
+      ScalarChunk(chunk, blocks - chunk * 8 < 8 ? blocks - chunk * 8 : 8);
   }
 
   BitReverse(m);

@@ -11,8 +11,30 @@
 
 namespace velka::fft_detail {
 
-int16_t Re[kMaxPoints];
-int16_t Im[kMaxPoints];
+namespace {
+int16_t FirstRe[kMaxPoints], FirstIm[kMaxPoints];
+int16_t SecondRe[kMaxPoints], SecondIm[kMaxPoints];
+}  // namespace
+
+int16_t* Re = FirstRe;
+int16_t* Im = FirstIm;
+int16_t* OutRe = nullptr;
+int16_t* OutIm = nullptr;
+
+void UseFirstStore() {
+  Re = FirstRe;
+  Im = FirstIm;
+  OutRe = OutIm = nullptr;
+}
+void OpenSecondStore() {
+  OutRe = SecondRe;
+  OutIm = SecondIm;
+}
+void SwitchToSecondStore() {
+  Re = SecondRe;
+  Im = SecondIm;
+  OutRe = OutIm = nullptr;
+}
 int16_t ChunkRe[64];
 int16_t ChunkIm[64];
 bool ChunkActive = false;
@@ -58,12 +80,16 @@ const ChunkStep kChunkSteps[12] = {
     {0, 1, 2, 0}, {2, 3, 2, 1}, {4, 5, 2, 2}, {6, 7, 2, 3},
 };
 
-void ScalarChunk(int first, int lanes) {
+int ChunkBlock(int chunk, int lane, int blocks) {
+  return BitReverseIn(8 * chunk + lane, blocks > 1 ? LengthLog2(blocks) : 0);
+}
+
+void ScalarChunk(int chunk, int lanes) {
   const int blocks = Points / 8;
   for (const ChunkStep& step : kChunkSteps) {
     const int groups = blocks << step.shift;
     for (int lane = 0; lane < lanes; ++lane) {
-      const int b = first + lane;
+      const int b = ChunkBlock(chunk, lane, blocks);
       const Twiddle w = GroupTwiddle(groups, (b << step.shift) + step.sub);
       const int a = 8 * b + step.pa, c = 8 * b + step.pb;
       Butterfly(&Re[a], &Im[a], &Re[c], &Im[c], w);
@@ -91,6 +117,10 @@ void HalveWords(int16_t* p, int count) {
 void Halve() {
   HalveWords(Re, Points);
   HalveWords(Im, Points);
+  if (OutRe != nullptr) {
+    HalveWords(OutRe, Points);
+    HalveWords(OutIm, Points);
+  }
   if (ChunkActive) {
     HalveWords(ChunkRe, 64);
     HalveWords(ChunkIm, 64);
@@ -218,6 +248,7 @@ void SplitBin(int k, int16_t c, int16_t t) {
 }
 
 void LoadFrame(const int16_t* buffer, int points) {
+  UseFirstStore();
   Points = points;
   Scale = 0;
   ChunkActive = false;

@@ -8,9 +8,19 @@ namespace velka::fft_detail {
 
 constexpr int kMaxPoints = 1024;  // complex points, N / 2
 
-// The complex points z[n] = Re[n] + i Im[n] while the transform runs.
-extern int16_t Re[kMaxPoints];
-extern int16_t Im[kMaxPoints];
+// The complex points z[n] = Re[n] + i Im[n] while the transform runs. They
+// point into one of two stores; the vector path writes the last stages
+// into the other one (OutRe/OutIm, null otherwise), already bit-reversed.
+extern int16_t* Re;
+extern int16_t* Im;
+extern int16_t* OutRe;
+extern int16_t* OutIm;
+// Points both at the first store, the second unused.
+void UseFirstStore();
+// The second store becomes the working set.
+void SwitchToSecondStore();
+// The second store, for the vector path to write into.
+void OpenSecondStore();
 // Eight blocks of eight points held transposed (point-major, block in the
 // lane) while the last three stages of a chunk run; halved with the rest.
 extern int16_t ChunkRe[64];
@@ -52,15 +62,19 @@ void SplitEnds();
 
 // The last three stages work on blocks of eight points in twelve steps,
 // each step one butterfly per block: points pa, pb of group
-// (block << shift) + sub in a stage of (M / 8) << shift groups.
+// (block << shift) + sub in a stage of (M / 8) << shift groups. Chunk c
+// takes the blocks rev(8c + l), l = 0..7 (bits reversed over log2(M / 8)),
+// so that point p of its blocks ends at rev3(p) * M / 8 + 8c + l after the
+// bit reversal: eight neighbours.
+int ChunkBlock(int chunk, int lane, int blocks);
 struct ChunkStep {
   uint8_t pa, pb, shift, sub;
 };
 extern const ChunkStep kChunkSteps[12];
 
-// The twelve steps for blocks first .. first + lanes - 1, step by step
-// across the blocks, in plain scalar arithmetic.
-void ScalarChunk(int first, int lanes);
+// The twelve steps for the blocks of a chunk, step by step across the
+// blocks, in plain scalar arithmetic, in place.
+void ScalarChunk(int chunk, int lanes);
 
 // Loads the frame into Re/Im and resets the scale; writes the result back.
 void LoadFrame(const int16_t* buffer, int points);

@@ -47,6 +47,11 @@ inline V NarrowG(V lo, V hi, V& ovf) {
   ovf = _mm_or_si128(ovf, _mm_packs_epi32(outLo, outHi));
   return _mm_packs_epi32(lo, hi);
 }
+// One bit per overflowing lane.
+inline unsigned OverflowLanes(V ovf) {
+  const V clear = _mm_cmpeq_epi16(ovf, Zero());
+  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(clear, clear))) & 0xFFu;
+}
 // Index of the first overflowing lane, or 8.
 inline int FirstOverflow(V ovf) {
   const int clear = _mm_movemask_epi8(_mm_cmpeq_epi16(ovf, Zero()));
@@ -111,65 +116,73 @@ inline V ScaleInvSqrt2(V v) {
   return _mm_add_epi16(v, _mm_add_epi16(_mm_mulhi_epi16(v, k), bit15));
 }
 
-// Eight butterflies (a[l], b[l]); lanes from the first overflow on go to the
-// scalar kernel with their own twiddle.
-// Lanes below `done` were already computed by the scalar kernel and are
-// left as they are.
+// Lanes [from, to) of `fresh` replace those of `old`.
+inline V TakeLanes(V old, V fresh, int from, int to) {
+  const V idx = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const V take = _mm_andnot_si128(_mm_cmplt_epi16(idx, _mm_set1_epi16(static_cast<int16_t>(from))),
+                                  _mm_cmplt_epi16(idx, _mm_set1_epi16(static_cast<int16_t>(to))));
+  return _mm_or_si128(_mm_and_si128(take, fresh), _mm_andnot_si128(take, old));
+}
+
+// Eight butterflies (a[l], b[l]) in lane order. The lanes in `scalarLanes`
+// (a bit per lane, twiddles the vector formula does not cover) and the
+// first lane that overflows go to the scalar kernel, which halves when it
+// must; the lanes after it are then computed again from the memory as it
+// is now, exactly as the scalar path would meet them.
 void Butterflies8(int16_t* ar, int16_t* ai, int16_t* br, int16_t* bi, TwiddleKind kind,
-                  const LaneTwiddle* lanes, const Twiddle* scalar, bool sameTwiddle, int done = 0) {
-  const V xr0 = Load(ar), xi0 = Load(ai), u = Load(br), v = Load(bi);
-  V ovf = Zero();
-  V xr, xi, yr, yi;
-  switch (kind) {
-    case kOne:
-      xr = AddG(xr0, u, ovf); xi = AddG(xi0, v, ovf);
-      yr = SubG(xr0, u, ovf); yi = SubG(xi0, v, ovf);
-      break;
-    case kMinusI:
-      xr = AddG(xr0, v, ovf); xi = SubG(xi0, u, ovf);
-      yr = SubG(xr0, v, ovf); yi = AddG(xi0, u, ovf);
-      break;
-    case kQuarter:
-    case kThreeQuarter: {
-      const V su = ScaleInvSqrt2(u), sv = ScaleInvSqrt2(v);
-      const V sum = AddG(su, sv, ovf), diff = SubG(sv, su, ovf);
-      V wr = sum, wi = diff;
-      if (kind == kThreeQuarter) {
-        wr = diff;
-        wi = SubG(Zero(), sum, ovf);
+                  const LaneTwiddle* lanes, const Twiddle* scalar, bool sameTwiddle,
+                  unsigned scalarLanes = 0) {
+  int done = 0;
+  for (;;) {
+    const V xr0 = Load(ar), xi0 = Load(ai), u = Load(br), v = Load(bi);
+    V ovf = Zero();
+    V xr, xi, yr, yi;
+    switch (kind) {
+      case kOne:
+        xr = AddG(xr0, u, ovf); xi = AddG(xi0, v, ovf);
+        yr = SubG(xr0, u, ovf); yi = SubG(xi0, v, ovf);
+        break;
+      case kMinusI:
+        xr = AddG(xr0, v, ovf); xi = SubG(xi0, u, ovf);
+        yr = SubG(xr0, v, ovf); yi = AddG(xi0, u, ovf);
+        break;
+      case kQuarter:
+      case kThreeQuarter: {
+        const V su = ScaleInvSqrt2(u), sv = ScaleInvSqrt2(v);
+        const V sum = AddG(su, sv, ovf), diff = SubG(sv, su, ovf);
+        V wr = sum, wi = diff;
+        if (kind == kThreeQuarter) {
+          wr = diff;
+          wi = SubG(Zero(), sum, ovf);
+        }
+        xr = AddG(xr0, wr, ovf); xi = AddG(xi0, wi, ovf);
+        yr = SubG(xr0, wr, ovf); yi = SubG(xi0, wi, ovf);
+        break;
       }
-      xr = AddG(xr0, wr, ovf); xi = AddG(xi0, wi, ovf);
-      yr = SubG(xr0, wr, ovf); yi = SubG(xi0, wi, ovf);
-      break;
+      default: {
+        V wr, wi;
+        GeneralProduct(u, v, *lanes, wr, wi, ovf);
+        xr = AddG(xr0, wr, ovf); xi = AddG(xi0, wi, ovf);
+        yr = SubG(xr0, wr, ovf); yi = SubG(xi0, wi, ovf);
+        break;
+      }
     }
-    default: {
-      V wr, wi;
-      GeneralProduct(u, v, *lanes, wr, wi, ovf);
-      xr = AddG(xr0, wr, ovf); xi = AddG(xi0, wi, ovf);
-      yr = SubG(xr0, wr, ovf); yi = SubG(xi0, wi, ovf);
-      break;
+    // The first lane at or after `done` that the vector cannot finish.
+    unsigned pending = (OverflowLanes(ovf) | scalarLanes) & (0xFFu << done);
+    const int stop = pending ? __builtin_ctz(pending) : 8;
+    if (done == 0 && stop == 8) {
+      Store(ar, xr); Store(ai, xi); Store(br, yr); Store(bi, yi);
+      return;
     }
+    Store(ar, TakeLanes(xr0, xr, done, stop));
+    Store(ai, TakeLanes(xi0, xi, done, stop));
+    Store(br, TakeLanes(u, yr, done, stop));
+    Store(bi, TakeLanes(v, yi, done, stop));
+    if (stop == 8) return;
+    Butterfly(ar + stop, ai + stop, br + stop, bi + stop, scalar[sameTwiddle ? 0 : stop]);
+    done = stop + 1;
+    if (done == 8) return;
   }
-  if (done > 0) {
-    const V keep = _mm_cmplt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), _mm_set1_epi16(static_cast<int16_t>(done)));
-    ovf = _mm_andnot_si128(keep, ovf);
-    xr = _mm_or_si128(_mm_and_si128(keep, xr0), _mm_andnot_si128(keep, xr));
-    xi = _mm_or_si128(_mm_and_si128(keep, xi0), _mm_andnot_si128(keep, xi));
-    yr = _mm_or_si128(_mm_and_si128(keep, u), _mm_andnot_si128(keep, yr));
-    yi = _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, yi));
-  }
-  const int first = FirstOverflow(ovf);
-  if (first == 8) {
-    Store(ar, xr); Store(ai, xi); Store(br, yr); Store(bi, yi);
-    return;
-  }
-  alignas(16) int16_t t[4][8];
-  Store(t[0], xr); Store(t[1], xi); Store(t[2], yr); Store(t[3], yi);
-  for (int l = done; l < first; ++l) {
-    ar[l] = t[0][l]; ai[l] = t[1][l]; br[l] = t[2][l]; bi[l] = t[3][l];
-  }
-  for (int l = first; l < 8; ++l)
-    Butterfly(ar + l, ai + l, br + l, bi + l, scalar[sameTwiddle ? 0 : l]);
 }
 
 // Tables that depend only on the length, rebuilt when it changes.
@@ -178,12 +191,12 @@ constexpr int kChunkSets = 7;
 constexpr int kStepSet[12] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 4, 5, 6};
 LaneTwiddle ChunkTwiddles[kMaxChunks][kChunkSets];
 Twiddle ChunkScalar[kMaxChunks][kChunkSets][8];
+// Lanes whose group has a trivial twiddle (blocks 0..3 only), one bit each.
+unsigned ChunkSpecial[kMaxChunks][kChunkSets];
 alignas(16) int16_t SplitK1[kMaxPoints + 16], SplitK2[kMaxPoints + 16], SplitK3[kMaxPoints + 16];
 // Per stage of G groups (G = 1, 2, 4, ...), group g at index G - 1 + g.
 LaneTwiddle StageLanes[kMaxPoints / 8];
 Twiddle StageScalar[kMaxPoints / 8];
-int16_t SwapPairs[kMaxPoints][2];
-int SwapCount = 0;
 int TablesFor = 0;
 
 void PrepareTables(int m) {
@@ -194,9 +207,12 @@ void PrepareTables(int m) {
     for (int step = 0; step < 12; ++step) {
       const int set = kStepSet[step];
       const ChunkStep& cs = kChunkSteps[step];
+      ChunkSpecial[chunk][set] = 0;
       for (int l = 0; l < 8; ++l) {
-        const int b = chunk * 8 + l;
-        ChunkScalar[chunk][set][l] = GroupTwiddle(blocks << cs.shift, (b << cs.shift) + cs.sub);
+        const int b = ChunkBlock(chunk, l, blocks);
+        const Twiddle w = GroupTwiddle(blocks << cs.shift, (b << cs.shift) + cs.sub);
+        ChunkScalar[chunk][set][l] = w;
+        if (w.kind != kGeneral && w.kind != kCompanion) ChunkSpecial[chunk][set] |= 1u << l;
       }
       LaneConstants(ChunkScalar[chunk][set], ChunkTwiddles[chunk][set]);
     }
@@ -216,20 +232,10 @@ void PrepareTables(int m) {
     SplitK2[2 * k] = static_cast<int16_t>(t); SplitK2[2 * k + 1] = 0;
     SplitK3[2 * k] = 0; SplitK3[2 * k + 1] = static_cast<int16_t>(c);
   }
-  SwapCount = 0;
-  const int bits = LengthLog2(m);
-  for (int n = 1; n + 1 < m; ++n) {
-    int r = 0;
-    for (int i = 0, v = n; i < bits; ++i, v >>= 1) r = (r << 1) | (v & 1);
-    if (r > n) {
-      SwapPairs[SwapCount][0] = static_cast<int16_t>(n);
-      SwapPairs[SwapCount][1] = static_cast<int16_t>(r);
-      ++SwapCount;
-    }
-  }
 }
 
 void LoadFrameVector(const int16_t* buffer, int m) {
+  UseFirstStore();
   Points = m;
   Scale = 0;
   ChunkActive = false;
@@ -270,13 +276,14 @@ void Transpose8(V r[8]) {
   r[6] = _mm_unpacklo_epi64(b3, b7); r[7] = _mm_unpackhi_epi64(b3, b7);
 }
 
-// Copies blocks first..first+7 between the working arrays and the chunk
-// scratch, transposing so that a block sits in one lane.
-void ChunkIn(int first) {
+// Loads the blocks of a chunk into the scratch, transposed so that a block
+// sits in one lane.
+void ChunkIn(int chunk, int blocks) {
   V re[8], im[8];
   for (int l = 0; l < 8; ++l) {
-    re[l] = Load(Re + 8 * (first + l));
-    im[l] = Load(Im + 8 * (first + l));
+    const int b = ChunkBlock(chunk, l, blocks);
+    re[l] = Load(Re + 8 * b);
+    im[l] = Load(Im + 8 * b);
   }
   Transpose8(re);
   Transpose8(im);
@@ -285,17 +292,14 @@ void ChunkIn(int first) {
     Store(ChunkIm + 8 * p, im[p]);
   }
 }
-void ChunkOut(int first) {
-  V re[8], im[8];
+// Point p of the chunk's blocks goes to rev3(p) * blocks + 8 * chunk + lane
+// of the second store: the bit reversal comes for free.
+void ChunkOut(int chunk, int blocks) {
+  static constexpr int kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   for (int p = 0; p < 8; ++p) {
-    re[p] = Load(ChunkRe + 8 * p);
-    im[p] = Load(ChunkIm + 8 * p);
-  }
-  Transpose8(re);
-  Transpose8(im);
-  for (int l = 0; l < 8; ++l) {
-    Store(Re + 8 * (first + l), re[l]);
-    Store(Im + 8 * (first + l), im[l]);
+    const int at = kRev3[p] * blocks + 8 * chunk;
+    Store(OutRe + at, Load(ChunkRe + 8 * p));
+    Store(OutIm + at, Load(ChunkIm + 8 * p));
   }
 }
 
@@ -314,8 +318,9 @@ void Stages(int m) {
 
 void LastStages(int m) {
   const int blocks = m / 8;
+  OpenSecondStore();
   for (int chunk = 0; chunk < blocks / 8; ++chunk) {
-    ChunkIn(chunk * 8);
+    ChunkIn(chunk, blocks);
     ChunkActive = true;
     for (int step = 0; step < 12; ++step) {
       const ChunkStep& cs = kChunkSteps[step];
@@ -323,18 +328,13 @@ void LastStages(int m) {
       const Twiddle* lanes = ChunkScalar[chunk][set];
       int16_t *ar = ChunkRe + 8 * cs.pa, *ai = ChunkIm + 8 * cs.pa;
       int16_t *br = ChunkRe + 8 * cs.pb, *bi = ChunkIm + 8 * cs.pb;
-      // Only the first two blocks have groups with the trivial twiddles;
-      // they come first in the lane order and go to the scalar kernel.
-      int done = 0;
-      while (done < 8 && lanes[done].kind != kGeneral && lanes[done].kind != kCompanion) {
-        Butterfly(ar + done, ai + done, br + done, bi + done, lanes[done]);
-        ++done;
-      }
-      Butterflies8(ar, ai, br, bi, kGeneral, &ChunkTwiddles[chunk][set], lanes, false, done);
+      Butterflies8(ar, ai, br, bi, kGeneral, &ChunkTwiddles[chunk][set], lanes, false,
+                   ChunkSpecial[chunk][set]);
     }
     ChunkActive = false;
-    ChunkOut(chunk * 8);
+    ChunkOut(chunk, blocks);
   }
+  SwitchToSecondStore();
 }
 
 void SplitBins(int m) {
@@ -396,13 +396,7 @@ int RealFftVector(int16_t* buffer, int n) {
   PrepareTables(m);
   LoadFrameVector(buffer, m);
   Stages(m);
-  LastStages(m);
-  for (int i = 0; i < SwapCount; ++i) {
-    const int a = SwapPairs[i][0], b = SwapPairs[i][1];
-    const int16_t r = Re[a], im = Im[a];
-    Re[a] = Re[b]; Im[a] = Im[b];
-    Re[b] = r; Im[b] = im;
-  }
+  LastStages(m);  // ends bit-reversed in the second store
   SplitEnds();
   SplitBins(m);
   StoreSpectrumVector(buffer, m);

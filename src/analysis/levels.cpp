@@ -1,6 +1,7 @@
 #include "analysis/levels.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace velka {
 
@@ -23,7 +24,11 @@ int16_t Clip16(long v) {
 }
 
 // A number as the screen writes it: a leading blank when not negative.
-std::string Signed(int v) { return (v >= 0 ? " " : "") + std::to_string(v); }
+std::string Signed(int v) {
+  char text[16];
+  std::snprintf(text, sizeof text, v >= 0 ? " %d" : "%d", v);
+  return text;
+}
 
 }  // namespace
 

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "analysis/fixed_fft.h"
 #include "analysis/levels.h"
 #include "analysis/window.h"
@@ -19,10 +23,32 @@ namespace {
 
 // Real to integer: nearest, ties to even, held to the 16-bit range (a
 // Hanning-squared peak of 2.0 or a large gain could otherwise wrap).
+// (The conversion instruction rounds to nearest even in the default mode.)
 int16_t ToWord(float v) {
-  if (!(v > -32768.0f)) return v != v ? 0 : -32768;
+  if (!(v > -32768.0f)) return -32768;  // also NaN, as the vector loop does
   if (v >= 32767.0f) return 32767;
+#if defined(__SSE2__)
+  return static_cast<int16_t>(_mm_cvtss_si32(_mm_set_ss(v)));
+#else
   return static_cast<int16_t>(std::nearbyint(v));
+#endif
+}
+
+// ToWord over S(1..count) into FftBuffer[0..count-1].
+void RoundIntoBuffer(int count) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128 lo = _mm_set1_ps(-32768.0f), hi = _mm_set1_ps(32767.0f);
+  for (; k + 8 <= count; k += 8) {
+    // max/min return their second operand for NaN, so NaN ends up at -32768
+    // here; the frames never hold NaN (samples times finite weights).
+    const __m128 a = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(FrameValues + 1 + k), lo), hi);
+    const __m128 b = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(FrameValues + 5 + k), lo), hi);
+    const __m128i words = _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(FftBuffer + k), words);
+  }
+#endif
+  for (; k < count; ++k) FftBuffer[k] = ToWord(FrameValues[k + 1]);
 }
 
 int16_t Saturate(int32_t v) {
@@ -50,7 +76,7 @@ void FillFrame(const int16_t* x, int available, int fft, int wsize, int dsp) {
 // S(1..fft) = frame x window, then rounded into the transform buffer.
 int WindowAndTransform(int fft) {
   ApplyWindow(FftBuffer, WindowTable, FrameValues + 1, fft, fft);
-  for (int k = 0; k < fft; ++k) FftBuffer[k] = ToWord(FrameValues[k + 1]);
+  RoundIntoBuffer(fft);
   return RealFft(FftBuffer, fft);
 }
 
@@ -85,7 +111,7 @@ void Cepstrum(int fft, int lines) {
   // Everything above line M-2 is cleared, so no windowed samples of the
   // frame reach the second transform.
   for (int i = m - 1; i <= fft; ++i) FrameValues[i] = 0.0f;
-  for (int k = 0; k < fft; ++k) FftBuffer[k] = ToWord(FrameValues[k + 1]);
+  RoundIntoBuffer(fft);
   const int s2 = RealFft(FftBuffer, fft);
   const int count = lines < m ? lines : m;
   const float scale = std::ldexp(1.0f, s2 + 1) * Settings.WindowGain;

@@ -1,5 +1,7 @@
 // Transform, window, overlap and step, packing, level scale, spectrum line
 // and cepstrum.
+#include "analysis/levels.h"
+#include "analysis/spectrum.h"
 #include "control/arguments.h"
 #include "control/keyword_tables.h"
 #include "control/settings.h"
@@ -84,8 +86,7 @@ void Smart(const Command& c) {
 
 void DbScale(const Command& c, int16_t scale) {
   int16_t threshold = S().DbThreshold;
-  const char* prompt = scale == 7 ? " Levels x colour (default 1024) " : " dB Treshold ";
-  if (!ArgInt(prompt, c.argument, threshold)) return;
+  if (!ArgInt(LevelScalePrompt(scale), c.argument, threshold)) return;
   S().DbScale = scale;
   S().DbThreshold = threshold;
 }
@@ -120,8 +121,8 @@ constexpr KeywordEntry kTable[] = {
     {"LIN", [](const Command& c) { DbScale(c, 7); }},
     {"SPEC", SpecMode},
     {"CEPS", [](const Command& c) { ArgValue(c.argument, S().CEPS); }},
-    {"SPECAVG", [](const Command& c) { ArgInt(" Spec Average n (1..32000) ", c.argument, S().SPECAVG); }},
-    {"SPECMODE", [](const Command& c) { ArgInt(" SpecMode  0:off  1:normal  2:averaged  3:sub averaged  4:max hold ", c.argument, S().SPECMODE); }},
+    {"SPECAVG", [](const Command& c) { if (ArgInt(" Spec Average n (1..32000) ", c.argument, S().SPECAVG)) ClearSpecAverage(); }},
+    {"SPECMODE", [](const Command& c) { if (ArgInt(" SpecMode  0:off  1:normal  2:averaged  3:sub averaged  4:max hold ", c.argument, S().SPECMODE)) ClearSpecAverage(); }},
 };
 
 }  // namespace

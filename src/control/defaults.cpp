@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analysis/levels.h"
 #include "control/settings.h"
 #include "display/colour_map.h"
 #include "platform/number_text.h"
@@ -79,6 +80,7 @@ void SetDefaults() {
   s.PACKMODE = 0;
   s.ZoomFactor = 1;
   s.DbScale = 1;
+  BuildLevelTable(s.DbScale, s.DbThreshold);
   s.SPECMODE = 1;
   s.CEPS = 0;
   // Envelope and tracking

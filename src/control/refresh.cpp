@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/levels.h"
 #include "analysis/window.h"
 #include "control/settings.h"
 #include "control/smart_tune.h"
@@ -46,15 +47,20 @@ bool RateAndBlock() {
 
   if ((s.BLOCK == 256 || s.BLOCK == 512) && s.BLOCK < s.FFT) s.BLOCK = s.FFT;
   if (!IsBlockSize(s.BLOCK)) s.BLOCK = 1024;
-  // In 32 bits: a large DECIMATE must not wrap the product.
+  // In 32 bits: a large DECIMATE must not wrap the product. The block grows
+  // to the next block size that holds DECIMATE x FFT samples: the capture
+  // ring divides only into whole blocks of the offered sizes, so a product
+  // such as 3 x 512 = 1536 takes a block of 2048.
   const int32_t wanted = int32_t{s.DECIMATE} * s.FFT;
   if (s.DECIMATE > 1 && wanted > s.BLOCK) {
-    if (wanted > s.MaxBlock && s.FFT > 0) {
+    int32_t block = 256;
+    while (block < wanted) block *= 2;
+    if (block > s.MaxBlock && s.FFT > 0) {
       s.BLOCK = s.MaxBlock;
       s.DECIMATE = static_cast<int16_t>(s.MaxBlock / s.FFT);
       return true;
     }
-    s.BLOCK = static_cast<int16_t>(wanted);
+    s.BLOCK = static_cast<int16_t>(block);
   }
   return false;
 }
@@ -179,6 +185,7 @@ void RefreshDerived() {
 
   BuildRangeText();
 
+  BuildLevelTable(s.DbScale, s.DbThreshold);
   // The colour table in force; a number above the built-in maps comes back
   // as the map actually applied.
   s.LutNumber = static_cast<int16_t>(LoadColourMap(s.LutNumber));

@@ -1,5 +1,7 @@
 #include "control/smart_tune.h"
 
+#include <cstdint>
+
 #include "control/settings.h"
 
 namespace velka {
@@ -16,7 +18,9 @@ void SmartTune() {
   if (ratio >= 4) s.OVL = 75;
   if (ratio >= 6) s.OVL = 87.5f;
   if (ratio >= 10) s.OVL = 93.75f;
-  if (s.BLOCK > 1024 && s.SF < 32000) s.BLOCK = 1024;
+  // The smaller block must still hold DECIMATE x FFT samples, which the
+  // capture buffer relies on; a decimated analysis keeps its larger block.
+  if (s.BLOCK > 1024 && s.SF < 32000 && int32_t{s.DECIMATE} * s.FFT <= 1024) s.BLOCK = 1024;
 }
 
 }  // namespace velka

@@ -47,6 +47,8 @@ class Dos {
   // the drive is not mapped.
   std::string HostPath(std::string_view dos_path) const;
 
+  // "LPT1:" (or "PRN") alone opens the printer port's target file afresh,
+  // "NUL" the null device.
   std::FILE* Open(std::string_view dos_path, OpenMode mode);
   bool Exists(std::string_view dos_path) const;
   int64_t FileLength(std::string_view dos_path) const;  // -1 when missing

@@ -12,6 +12,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos_wildcard.h"
+#include "platform/platform.h"
 
 namespace velka {
 namespace {
@@ -68,6 +69,17 @@ std::string FindEntry(const std::string& folder, const std::string& name) {
   }
   closedir(dir);
   return best;
+}
+
+// The DOS devices a program may open by name: the printer port and the
+// null device. Only a name standing alone counts, not one inside a folder.
+std::string DeviceFile(std::string_view dos_path) {
+  std::string name;
+  for (char ch : dos_path) name += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (!name.empty() && name.back() == ':') name.pop_back();
+  if (name == "LPT1" || name == "PRN") return Pc().printer.Target();
+  if (name == "NUL") return "/dev/null";
+  return {};
 }
 
 bool Less(const std::string& a, const std::string& b) {
@@ -156,6 +168,8 @@ std::string Dos::HostPath(std::string_view dos_path) const {
 }
 
 std::FILE* Dos::Open(std::string_view dos_path, OpenMode mode) {
+  const std::string device = DeviceFile(dos_path);
+  if (!device.empty()) return std::fopen(device.c_str(), mode == OpenMode::kRead ? "rb" : "wb");
   const std::string path = HostPath(dos_path);
   if (path.empty() || IsDirectory(path)) return nullptr;
   switch (mode) {

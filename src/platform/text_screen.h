@@ -1,7 +1,10 @@
 // The 80 x 30 text layer over the graphics screen: a cursor, a colour, print
 // zones of 14 columns, and a character memory so that text at a cell can be
 // read back. Every character printed also goes to the transcript, if one is
-// open, in UTF-8, with a line end wherever the cursor moves to a new line.
+// open, in UTF-8, with a line end wherever the cursor moves to a new line:
+// at every NewLine (an empty PRINT gives an empty line), at a wrap, and at a
+// Locate, Clear or SwitchMode to another row when something was written
+// since the last line end.
 //
 // Every byte printed is a glyph: no control codes are interpreted (callers
 // use NewLine). A character written in column 80 leaves the cursor there with

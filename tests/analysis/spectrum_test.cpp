@@ -1,6 +1,7 @@
 // Frame analysis and the mapping of lines to columns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -48,6 +49,20 @@ TEST(Spectrum, ToneAmplitudeThroughTheWindowCorrection) {
   const auto frame = Tone(512, 40, 10000);
   AnalyseFrame(frame.data(), 512, 256);
   EXPECT_NEAR(SpectrumLine[40], 10000 / 1.92, 10000 / 1.92 * 0.002);
+}
+
+TEST(Spectrum, FrameValuesAboveSixteenBitsSaturate) {
+  // Hanning squared peaks at 2.0: a constant 30000 frame reaches 60000 in
+  // the middle. Saturated, the frame stays a smooth hump (energy in the
+  // lowest lines); wrapped, it would jump to negative values and spread
+  // over the whole spectrum.
+  PrepareAnalysis(512, 5);
+  const std::vector<int16_t> loud(514, 30000);
+  AnalyseFrame(loud.data(), 512, 256);
+  int high = 0;
+  for (int i = 40; i <= 256; ++i) high = std::max<int>(high, SpectrumLine[i]);
+  EXPECT_GT(SpectrumLine[1], 5000);
+  EXPECT_LT(high, SpectrumLine[1] / 100);
 }
 
 TEST(Spectrum, CutLowAndCutHigh) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/spectrum.h"
 #include "control/control_fixture.h"
 
 namespace velka {
@@ -32,18 +33,18 @@ class CommandTableTest : public ControlTest {
       Settings.MaxBlock = kMaxBlock;
       SetDefaults();
       for (const std::string& line : c.before) ExecuteCommand(line);
-      speaker.beeps = 0;
-      for (const char* r : c.replies) keys.Reply(r);
+      ClearSpeaker();
+      for (const char* r : c.replies) Reply(r);
       ExecuteCommand(c.line);
-      EXPECT_TRUE(keys.Empty()) << c.line << ": replies left over";
-      while (!keys.Empty()) keys.Poll();
+      EXPECT_TRUE(KeysUsed()) << c.line << ": replies left over";
+      DropKeys();
       for (const auto& [name, value] : c.numbers) {
         EXPECT_FLOAT_EQ(NumericField(name), value) << c.line << ": " << name;
       }
       for (const auto& [name, value] : c.texts) {
         EXPECT_EQ(TextField(name), value) << c.line << ": " << name;
       }
-      EXPECT_EQ(speaker.beeps, c.beeps) << c.line;
+      EXPECT_EQ(Beeps(), c.beeps) << c.line;
     }
   }
 };
@@ -274,14 +275,34 @@ TEST_F(CommandTableTest, PromptTexts) {
       {"TRIGACTION", {"1", "F"}, {" Trigger Action (0\xFB:display  1:save data  ? 1", " Data file F"}},
   };
   for (const auto& c : cases) {
-    Pc().text.Clear();
-    Pc().text.Locate(1, 1);
+    ClearScreen();
     Run(c.line, c.replies);
     for (size_t i = 0; i < c.rows.size(); ++i) {
       EXPECT_EQ(RowText(static_cast<int>(i) + 1), c.rows[i]) << c.line;
     }
     EXPECT_EQ(RowText(static_cast<int>(c.rows.size()) + 1), "") << c.line;
   }
+}
+
+}  // namespace
+}  // namespace velka
+
+namespace velka {
+namespace {
+
+TEST_F(CommandTableTest, AveragingCommandsClearTheAccumulator) {
+  for (const char* line : {"SPECAVG 10", "SPECMODE 2"}) {
+    SpecAverage[0] = 5;
+    SpecAverage[512] = 7;
+    Run(line);
+    EXPECT_EQ(SpecAverage[0], 0) << line;
+    EXPECT_EQ(SpecAverage[512], 0) << line;
+  }
+  SpecAverage[3] = 9;
+  Type(" ");  // the key after the message
+  Run("SPECAVG 99999");
+  EXPECT_EQ(SpecAverage[3], 9);  // a refused value changes nothing
+  ClearSpecAverage();
 }
 
 }  // namespace

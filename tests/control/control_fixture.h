@@ -24,9 +24,9 @@ class ControlTest : public FakePcTest {
   }
   // Runs a line with the given replies queued; every reply must be used.
   void Run(const std::string& line, const std::vector<const char*>& replies = {}) {
-    for (const char* r : replies) keys.Reply(r);
+    for (const char* r : replies) Reply(r);
     ExecuteCommand(line);
-    EXPECT_TRUE(keys.Empty()) << "line \"" << line << "\" left " << keys.Left() << " keys";
+    EXPECT_TRUE(KeysUsed()) << "line \"" << line << "\" left keys unused";
   }
 };
 

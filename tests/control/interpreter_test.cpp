@@ -34,7 +34,7 @@ TEST_F(InterpreterTest, LastWithNothingBeforeDoesNothing) {
   Run("LAST");
   EXPECT_EQ(Settings.LastCommand, "");
   EXPECT_EQ(ScreenText(), "");
-  EXPECT_EQ(speaker.beeps, 0);
+  EXPECT_EQ(Beeps(), 0);
 }
 
 TEST_F(InterpreterTest, UnknownKeywordsAreReportedAndRemembered) {
@@ -49,20 +49,21 @@ TEST_F(InterpreterTest, UnknownKeywordsAreReportedAndRemembered) {
       {"fft2", " FFT2: Unrecognized command !"},
   };
   for (const auto& c : cases) {
-    Pc().text.Clear();
-    Pc().text.Locate(1, 1);
-    speaker.beeps = 0;
-    speaker.tones.clear();
+    ClearScreen();
+    ClearSpeaker();
     const int16_t fft = Settings.FFT;
-    keys.Type("x");  // the key that ends the wait
+    Type("x");  // the key that ends the wait
     EXPECT_EQ(ExecuteCommand(c.line), kCommandDone);
     EXPECT_EQ(RowText(1), c.message);
-    EXPECT_EQ(Pc().text.CharAt(1, static_cast<int>(std::string(c.message).size()) + 1), ' ');
-    EXPECT_TRUE(keys.Empty()) << "the key wait took its key";
-    ASSERT_EQ(speaker.tones.size(), 1u);
-    EXPECT_DOUBLE_EQ(speaker.tones[0].first, 2000);
-    EXPECT_DOUBLE_EQ(speaker.tones[0].second, 1 / 18.2);
-    EXPECT_EQ(speaker.beeps, 1);
+    // Written as a line, its final blank included.
+    const std::string transcript = Transcript();
+    EXPECT_EQ(transcript.substr(transcript.size() - std::string(c.message).size() - 2),
+              std::string(c.message) + " \n");
+    EXPECT_TRUE(KeysUsed()) << "the key wait took its key";
+    ASSERT_EQ(Tones().size(), 1u);
+    EXPECT_DOUBLE_EQ(Tones()[0].first, 2000);
+    EXPECT_DOUBLE_EQ(Tones()[0].second, 1 / 18.2);
+    EXPECT_EQ(Beeps(), 1);
     EXPECT_EQ(Settings.FFT, fft);
     EXPECT_EQ(Settings.LastCommand, std::string(c.line) + " ");
   }
@@ -111,14 +112,13 @@ TEST_F(InterpreterTest, ValuesThatDoNotFitAreRefused) {
     Settings.MaxBlock = kMaxBlock;
     SetDefaults();
     const SettingsBlock before = Settings;
-    Pc().text.Clear();
-    Pc().text.Locate(1, 1);
-    speaker.beeps = 0;
-    keys.Type(" ");
+    ClearScreen();
+    ClearSpeaker();
+    Type(" ");
     ExecuteCommand(c.line);
     EXPECT_EQ(RowText(1), c.message);
-    EXPECT_EQ(speaker.beeps, 1) << c.line;
-    EXPECT_TRUE(keys.Empty());
+    EXPECT_EQ(Beeps(), 1) << c.line;
+    EXPECT_TRUE(KeysUsed());
     EXPECT_EQ(Settings.FFT, before.FFT);
     EXPECT_EQ(Settings.WSIZE, before.WSIZE);
     EXPECT_EQ(Settings.BLOCK, before.BLOCK);
@@ -130,15 +130,15 @@ TEST_F(InterpreterTest, ValuesThatDoNotFitAreRefused) {
     EXPECT_EQ(Settings.TrackTo, before.TrackTo);
   }
   // The other fields of a field list still take their values.
-  keys.Type(" ");
+  Type(" ");
   Run("TRACKSET 1,99999,3");
   EXPECT_EQ(Settings.TrackFrom, 1);
   EXPECT_EQ(Settings.TrackThreshold, 3);
 }
 
 TEST_F(InterpreterTest, RefusedReplyAtAPrompt) {
-  keys.Reply("70000");
-  keys.Type(" ");
+  Reply("70000");
+  Type(" ");
   Run("FFT");
   EXPECT_EQ(Settings.FFT, 256);
   EXPECT_EQ(RowText(2), " FFT: 70000 is out of range, setting unchanged !");
@@ -207,7 +207,7 @@ TEST_F(InterpreterTest, ArgTextTakesTheArgumentOrAsks) {
   std::string text = "OLD";
   ArgText(" Name ", "GIVEN", text);
   EXPECT_EQ(text, "GIVEN");
-  keys.Reply("  typed  ");
+  Reply("  typed  ");
   ArgText(" Name ", "", text);
   EXPECT_EQ(text, "typed");
   EXPECT_EQ(RowText(1), " Name  ?   typed");

@@ -49,7 +49,7 @@ class MenuPageTest : public testing::FakePcTest {
 };
 
 TEST_F(MenuPageTest, BuiltInPageUnderTheSummaryWithTheReplyUpperCased) {
-  keys.Reply("  fft 512 ");
+  Reply("  fft 512 ");
   EXPECT_EQ(MenuPage(), "FFT 512");
   // Summary rows 1..7, then the two headed blocks of the menu.
   EXPECT_EQ(RowText(7), std::string(" ") + kDefaultProgName + " " + kDefaultProgAuthor);
@@ -67,7 +67,7 @@ TEST_F(MenuPageTest, BuiltInPageUnderTheSummaryWithTheReplyUpperCased) {
 }
 
 TEST_F(MenuPageTest, RulesThroughTheHeadingRows) {
-  keys.Reply("");
+  Reply("");
   MenuPage();
   // A rule at row r runs from (4, 16r - 9) to (635, 16r - 7) in colour 11.
   EXPECT_EQ(graphics.boxes, (std::vector<std::array<int, 5>>{{4, 16 * 8 - 9, 635, 16 * 8 - 7, 11},
@@ -77,7 +77,7 @@ TEST_F(MenuPageTest, RulesThroughTheHeadingRows) {
 TEST_F(MenuPageTest, RecordingAndFullRingVariants) {
   Settings.REC = 1;
   Program.LastRunRingWords = 16384;
-  keys.Reply("");
+  Reply("");
   MenuPage();
   EXPECT_EQ(RowText(18), " Rec On/Off\xFB,BufferPath,RecPath,RecSize,RecMode,Save,SaveWav) Recording");
   EXPECT_EQ(RowText(26), " T) Heading Text       Printer n) Set Printer     Block 512/1024\xFB/2048/4096)");
@@ -85,7 +85,7 @@ TEST_F(MenuPageTest, RecordingAndFullRingVariants) {
 
 TEST_F(MenuPageTest, MenuZeroWithoutFileShowsSummaryEmptyLineAndPrompt) {
   Settings.MenuMode = 0;
-  keys.Reply("m44");
+  Reply("m44");
   EXPECT_EQ(MenuPage(), "M44");
   EXPECT_EQ(RowText(8), "");
   EXPECT_EQ(RowText(9), " Enter a command  >> m44");

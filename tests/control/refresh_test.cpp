@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control/control_fixture.h"
+#include "analysis/levels.h"
 #include "control/smart_tune.h"
 
 namespace velka {
@@ -51,10 +52,18 @@ TEST_F(RefreshTest, BlockSizeAndDecimation) {
        [](SettingsBlock& s) { s.DECIMATE = 8; s.FFT = 1024; s.WSIZE = 1024; },
        {{"BLOCK", 4096}, {"DECIMATE", 4}, {"EffectiveRate", 8000}, {"Resolution", 8000.0 / 1024}},
        {{"RateCode", "DAP"}}},
+      {"decimate 4 at 1024 points from a block of 2048",
+       [](SettingsBlock& s) { s.DECIMATE = 4; s.FFT = 1024; s.BLOCK = 2048; }, {{"BLOCK", 4096}, {"DECIMATE", 4}}},
       {"decimate 2 at 1024 points", [](SettingsBlock& s) { s.DECIMATE = 2; s.FFT = 1024; },
        {{"BLOCK", 2048}, {"DECIMATE", 2}}, {{"RateCode", "DAP"}}},
       {"decimate 3 at 256 points", [](SettingsBlock& s) { s.DECIMATE = 3; },
        {{"BLOCK", 1024}, {"DECIMATE", 3}}},  // 768 fits the block already
+      {"decimate 3 at 512 points takes the next block size",
+       [](SettingsBlock& s) { s.DECIMATE = 3; s.FFT = 512; }, {{"BLOCK", 2048}, {"DECIMATE", 3}}},
+      {"decimate 3 at 256 points from a block of 512",
+       [](SettingsBlock& s) { s.DECIMATE = 3; s.BLOCK = 512; }, {{"BLOCK", 1024}, {"DECIMATE", 3}}},
+      {"decimate 5 at 1024 points is cut to the block limit",
+       [](SettingsBlock& s) { s.DECIMATE = 5; s.FFT = 1024; }, {{"BLOCK", 4096}, {"DECIMATE", 4}}},
       {"large decimation does not wrap", [](SettingsBlock& s) { s.DECIMATE = 32767; s.FFT = 512; },
        {{"BLOCK", 4096}, {"DECIMATE", 8}}},
       {"512 below 1024 points", [](SettingsBlock& s) { s.BLOCK = 512; s.FFT = 1024; }, {{"BLOCK", 1024}}},
@@ -250,10 +259,16 @@ TEST_F(RefreshTest, SmartTuneLimitsTheBlockBelow32000) {
     int16_t block;
     float sf;
     int16_t expected;
-  } cases[] = {{2048, 22050, 1024}, {4096, 31999, 1024}, {2048, 32000, 2048}, {512, 8000, 512}};
+    int16_t decimate = 1;
+    int16_t fft = 256;
+  } cases[] = {{2048, 22050, 1024},       {4096, 31999, 1024},       {2048, 32000, 2048},
+               {512, 8000, 512},          {2048, 22050, 1024, 4, 256}, {2048, 22050, 2048, 2, 1024},
+               {4096, 16000, 4096, 4, 1024}};
   for (const auto& c : cases) {
     Settings.BLOCK = c.block;
     Settings.SF = c.sf;
+    Settings.DECIMATE = c.decimate;
+    Settings.FFT = c.fft;
     SmartTune();
     EXPECT_EQ(Settings.BLOCK, c.expected);
   }
@@ -285,6 +300,28 @@ TEST_F(RefreshTest, WindowAndColourMapFollowTheSettings) {
   Settings.LutNumber = -1;           // a map from a file stays
   RefreshDerived();
   EXPECT_EQ(Settings.LutNumber, -1);
+}
+
+}  // namespace
+}  // namespace velka
+
+namespace velka {
+namespace {
+
+TEST_F(RefreshTest, LevelTableFollowsTheScale) {
+  Settings.DbScale = 7;
+  Settings.DbThreshold = 1024;
+  RefreshDerived();
+  const std::vector<int16_t> linear(LevelTable, LevelTable + kLevelTableSize + 1);
+  BuildLevelTable(1, 0);
+  const std::vector<int16_t> db96(LevelTable, LevelTable + kLevelTableSize + 1);
+  ASSERT_NE(linear, db96);
+  RefreshDerived();
+  EXPECT_EQ(std::vector<int16_t>(LevelTable, LevelTable + kLevelTableSize + 1), linear);
+  Settings.DbScale = 1;
+  Settings.DbThreshold = 0;
+  RefreshDerived();
+  EXPECT_EQ(std::vector<int16_t>(LevelTable, LevelTable + kLevelTableSize + 1), db96);
 }
 
 }  // namespace

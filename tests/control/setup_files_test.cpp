@@ -64,7 +64,7 @@ TEST_F(SetupFiles, EmptyLinesAreEchoedButNotExecuted) {
   folder.Write("E.MY2", "\r\nFFT 1024\r\n\r\n");
   LoadSetup("LOAD E");
   EXPECT_EQ(Settings.FFT, 1024);
-  EXPECT_EQ(speaker.beeps, 0);  // no unknown command
+  EXPECT_EQ(Beeps(), 0);  // no unknown command
 }
 
 TEST_F(SetupFiles, NameAfterLoadMayHoldADirectory) {
@@ -82,7 +82,7 @@ TEST_F(SetupFiles, MissingFileDoesNothingAndSaysNothing) {
 TEST_F(SetupFiles, LoadAloneListsSetupFilesAndAsks) {
   folder.Write("NIGHT.MY2", "FFT 512\r\n");
   folder.Write("DAY.MY2", "FFT 1024\r\n");
-  keys.Reply("night");
+  Reply("night");
   LoadSetup("LOAD");
   EXPECT_EQ(Settings.FFT, 512);
   const std::string screen = ScreenText();
@@ -93,7 +93,7 @@ TEST_F(SetupFiles, LoadAloneListsSetupFilesAndAsks) {
 
 TEST_F(SetupFiles, LoadAloneWithEmptyReplyDoesNothing) {
   folder.Write("NIGHT.MY2", "FFT 512\r\n");
-  keys.Reply("");
+  Reply("");
   LoadSetup("LOAD");
   EXPECT_EQ(Settings.FFT, 256);
   EXPECT_EQ(ScreenText().find(">>"), std::string::npos);
@@ -110,7 +110,7 @@ TEST_F(SetupFiles, KeywordNamingASetupFileLoadsIt) {
   folder.Write("NIGHT.MY2", "FFT 1024\r\n");
   ExecuteCommand("NIGHT");
   EXPECT_EQ(Settings.FFT, 1024);
-  EXPECT_EQ(speaker.beeps, 0);
+  EXPECT_EQ(Beeps(), 0);
 }
 
 TEST_F(SetupFiles, InnerFileRunsThenTheOuterGoesOn) {

@@ -87,8 +87,8 @@ TEST_F(Toolpad, PickerListsSoundFilesAndLeavesTheChoiceOnRow30) {
   folder.Write("a.dap");
   folder.Write("NOTES.TXT");
   folder.Write("C.WAV");
-  keys.Press(key::kDown);
-  keys.Press(key::kEnter);
+  Press(key::kDown);
+  Press(key::kEnter);
   EXPECT_EQ(FilePickerProgram({"PLAYFILE", "6"}), 0);
   EXPECT_EQ(ReadScreenText(30, 30, 50), "C:\\B.M32");
   EXPECT_EQ(RowText(30).find("C:\\B.M32"), 29u);  // from column 30
@@ -107,7 +107,7 @@ TEST_P(PickerKeys, CursorKeysChooseTheFile) {
   folder.Write("A.DAP");
   folder.Write("B.DAP");
   folder.Write("C.DAP");
-  for (int k : GetParam().keys) keys.Press(k);
+  for (int k : GetParam().keys) Press(k);
   FilePickerProgram({"PLAYFILE", "6"});
   EXPECT_EQ(ReadScreenText(30, 30, 50), GetParam().picked);
 }
@@ -125,14 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Toolpad, PickerListsTheFolderItIsGiven) {
   folder.Write("DATA/SONG.M44");
   folder.Write("TOP.DAP");
-  keys.Press(key::kEnter);
+  Press(key::kEnter);
   FilePickerProgram({"IDSL", "C:\\DATA\\", "6"});
   EXPECT_EQ(ReadScreenText(30, 30, 50), "C:\\DATA\\SONG.M44");
 }
 
 TEST_F(Toolpad, PickerWithoutSoundFilesPicksNothing) {
   folder.Write("README.TXT");
-  keys.Press(key::kEnter);
+  Press(key::kEnter);
   FilePickerProgram({"PLAYFILE", "6"});
   EXPECT_EQ(ReadScreenText(30, 30, 50), "");
 }
@@ -144,7 +144,7 @@ TEST(PickableFiles, SoundFileExtensions) {
 
 TEST_F(Toolpad, PickWithToolpadRunsThePickerAndReadsRow30) {
   folder.Write("ONE.M32");
-  keys.Press(key::kEnter);
+  Press(key::kEnter);
   EXPECT_EQ(PickWithToolpad(), "C:\\ONE.M32");
 }
 
@@ -157,7 +157,7 @@ TEST_F(Toolpad, CommandLineCarriesTagFolderAndColourTable) {
 
 TEST_F(Toolpad, LoopWithoutPlaybackSaysSoAndEnds) {
   folder.Write("ONE.M32");
-  keys.Press(key::kEnter);
+  Press(key::kEnter);
   IdslCommand();
   EXPECT_NE(ScreenText().find("C:\\ONE.M32: playback is not built yet"), std::string::npos);
   EXPECT_FALSE(IdslLoopActive);
@@ -170,12 +170,12 @@ TEST_F(Toolpad, IdslPlaysEachPickWithItsCompanionFiles) {
   folder.Write("DATA/FROG.M22");
   SetPickedFilePlayback({ReadHeader, Play});
   Settings.FFT = 512;
-  keys.Press(key::kEnter);  // the picker: BIRD
-  keys.Press(key::kSpace);  // the key wait after playback
-  keys.Press(key::kDown);   // the picker again, in the folder of the last file: FROG
-  keys.Press(key::kEnter);
-  keys.Press(key::kSpace);
-  keys.Press(key::kEsc);    // the picker a third time: none, the loop ends
+  Press(key::kEnter);  // the picker: BIRD
+  Press(key::kSpace);  // the key wait after playback
+  Press(key::kDown);   // the picker again, in the folder of the last file: FROG
+  Press(key::kEnter);
+  Press(key::kSpace);
+  Press(key::kEsc);    // the picker a third time: none, the loop ends
   Pc().dos.ChangeDirectory("C:\\DATA");
   IdslCommand();
   ASSERT_EQ(played, (std::vector<std::string>{"C:\\DATA\\BIRD.M44", "C:\\DATA\\FROG.M22"}));

@@ -84,7 +84,7 @@ TEST_F(ScreenPicture, ScreenshotMatchesAnIndependentlyBuiltPicture) {
 
   const std::string path = testing::TempDir() + "/velka_screen_picture.png";
   std::string error;
-  ASSERT_TRUE(SaveScreenshot(screen.Vga(), path, &error)) << error;
+  ASSERT_TRUE(SaveScreenshot(path, &error)) << error;  // the screen installed in Pc()
   RgbPicture picture;
   ASSERT_TRUE(ReadPng(path, &picture, &error)) << error;
   ASSERT_EQ(picture.width, 640);
@@ -101,6 +101,15 @@ TEST_F(ScreenPicture, ScreenshotMatchesAnIndependentlyBuiltPicture) {
     }
   EXPECT_EQ(wrong, 0);
   std::remove(path.c_str());
+}
+
+TEST(Screenshot, NoScreenInstalledGivesAMessage) {
+  Graphics* installed = Pc().graphics;
+  Pc().graphics = nullptr;
+  std::string error;
+  EXPECT_FALSE(SaveScreenshot(testing::TempDir() + "/none.png", &error));
+  EXPECT_FALSE(error.empty());
+  Pc().graphics = installed;
 }
 
 TEST(Screenshot, UnwritablePathGivesAMessage) {

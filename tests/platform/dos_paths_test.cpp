@@ -5,6 +5,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos_wildcard.h"
+#include "platform/platform.h"
 #include "platform/temp_folder.h"
 
 namespace velka {
@@ -243,6 +244,24 @@ TEST_F(DosPaths, FreeSpaceIsWhatTheFileSystemReports) {
   // Other programs write meanwhile; within 1% of the independent figure.
   EXPECT_NEAR(static_cast<double>(free), static_cast<double>(space.available), space.capacity * 0.01);
   EXPECT_NEAR(static_cast<double>(dos.FreeSpace('c')), static_cast<double>(free), space.capacity * 0.01);
+}
+
+TEST_F(DosPaths, PrinterAndNullDevicesOpenByName) {
+  const std::string saved = Pc().printer.Target();
+  Pc().printer.SetTarget(folder / "printer.out");
+  for (const char* name : {"LPT1:", "lpt1", "PRN"}) {
+    std::FILE* file = dos.Open(name, OpenMode::kWrite);
+    ASSERT_NE(file, nullptr) << name;
+    std::fputs(name, file);
+    std::fclose(file);
+    EXPECT_EQ(folder.Read("printer.out"), name);  // each open starts afresh
+  }
+  Pc().printer.SetTarget(saved);
+  std::FILE* null = dos.Open("NUL", OpenMode::kWrite);
+  ASSERT_NE(null, nullptr);
+  std::fclose(null);
+  EXPECT_EQ(dos.HostPath("DATA\\LPT1"), Host("DATA/LPT1"));  // inside a folder it is a file name
+  EXPECT_FALSE(folder.Has("LPT1"));
 }
 
 TEST_F(DosPaths, NamesWithANulByteResolveToNothing) {

@@ -26,13 +26,12 @@ TEST_F(LineInputTest, NumericRepliesAndTheirValues) {
       {"12X\n-\n5", 5, 2},
   };
   for (const auto& c : cases) {
-    Pc().text.Clear();
-    Pc().text.Locate(1, 1);
+    ClearScreen();
     std::string typed = c.typed;
     size_t start = 0;
     for (;;) {
       const size_t end = typed.find('\n', start);
-      keys.Reply(typed.substr(start, end == std::string::npos ? end : end - start));
+      Reply(typed.substr(start, end == std::string::npos ? end : end - start));
       if (end == std::string::npos) break;
       start = end + 1;
     }
@@ -40,14 +39,14 @@ TEST_F(LineInputTest, NumericRepliesAndTheirValues) {
     int redo = 0;
     for (int row = 1; row <= kTextRows; ++row) redo += RowText(row) == "Redo from start";
     EXPECT_EQ(redo, c.redo_count) << c.typed;
-    EXPECT_TRUE(keys.Empty());
+    EXPECT_TRUE(KeysUsed());
   }
 }
 
 TEST_F(LineInputTest, PromptQuestionMarkAndEcho) {
-  keys.Reply("42");
+  Reply("42");
   InputNumber(" FFT size ");
-  keys.Reply("X");
+  Reply("X");
   InputText(" Enve File ", Question::kNone);
   EXPECT_EQ(RowText(1), " FFT size  ? 42");  // the prompt's own blank, then " ? "
   EXPECT_EQ(RowText(2), " Enve File X");
@@ -56,25 +55,25 @@ TEST_F(LineInputTest, PromptQuestionMarkAndEcho) {
 }
 
 TEST_F(LineInputTest, BackspaceEditsTheReplyAndTheEcho) {
-  keys.Type("135");
-  keys.Press(key::kBackspace);
-  keys.Press(key::kBackspace);
-  keys.Type("9");
-  keys.Press(key::kBackspace);
-  keys.Press(key::kBackspace);
-  keys.Press(key::kBackspace);  // nothing left to take back
-  keys.Type("28");
-  keys.Press(key::kLeft);  // cursor keys do not edit
-  keys.Press(key::kEnter);
+  Type("135");
+  Press(key::kBackspace);
+  Press(key::kBackspace);
+  Type("9");
+  Press(key::kBackspace);
+  Press(key::kBackspace);
+  Press(key::kBackspace);  // nothing left to take back
+  Type("28");
+  Press(key::kLeft);  // cursor keys do not edit
+  Press(key::kEnter);
   EXPECT_DOUBLE_EQ(InputNumber(" N", Question::kNone), 28);
   EXPECT_EQ(RowText(1), " N28");
 }
 
 TEST_F(LineInputTest, BackspaceAcrossTheEndOfARow) {
   const std::string reply(85, 'A');
-  keys.Type(reply);
-  for (int i = 0; i < 10; ++i) keys.Press(key::kBackspace);
-  keys.Reply("B");
+  Type(reply);
+  for (int i = 0; i < 10; ++i) Press(key::kBackspace);
+  Reply("B");
   EXPECT_EQ(InputText("", Question::kNone), std::string(75, 'A') + "B");
   EXPECT_EQ(RowText(1), std::string(75, 'A') + "B");
   EXPECT_EQ(RowText(2), "");
@@ -106,26 +105,26 @@ TEST_F(LineInputTest, TextReplyRules) {
 }
 
 TEST_F(LineInputTest, TextWithUnquotedCommaIsAskedAgain) {
-  keys.Reply("A,B");
-  keys.Reply("\"A,B\"");
+  Reply("A,B");
+  Reply("\"A,B\"");
   EXPECT_EQ(InputText(" Name "), "A,B");
   EXPECT_EQ(RowText(2), "Redo from start");
   EXPECT_EQ(RowText(3), " Name  ? \"A,B\"");
 }
 
 TEST_F(LineInputTest, EndOfTheKeyScriptEndsTheWait) {
-  keys.Type("12");  // no Enter: the script ends inside the reply
+  Type("12");  // no Enter: the script ends inside the reply
   EXPECT_DOUBLE_EQ(InputNumber(" N "), 12);
-  keys.Type("XY");  // not a number, and nobody left to type another
+  Type("XY");  // not a number, and nobody left to type another
   EXPECT_DOUBLE_EQ(InputNumber(" N "), 0);
-  keys.Type("A,B");
+  Type("A,B");
   EXPECT_EQ(InputText(" T "), "");
   EXPECT_EQ(WaitForKey(), kNoKey);
 }
 
 TEST_F(LineInputTest, NoHostMeansNoKeysToWaitFor) {
   Pc().host = nullptr;
-  keys.Type("5");
+  Type("5");
   EXPECT_EQ(WaitForKey(), '5');
   EXPECT_EQ(WaitForKey(), kNoKey);
 }

@@ -16,6 +16,15 @@
 #include "sdl/x11_window.h"
 #include "sdl/xvfb_server.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// The system libraries behind SDL's video (D-Bus, the X client libraries it
+// loads and unloads) keep allocations past SDL_Quit; they are not ours.
+#define VELKA_IGNORE_SYSTEM_LEAKS __lsan::ScopedDisabler ignore_system_leaks
+#else
+#define VELKA_IGNORE_SYSTEM_LEAKS
+#endif
+
 namespace velka {
 namespace {
 
@@ -45,12 +54,16 @@ class SdlWindowTest : public ::testing::Test {
     ClearSettings();
   }
   void TearDown() override {
+    VELKA_IGNORE_SYSTEM_LEAKS;
     backend_.reset();
   }
 
   bool Open(int scale, const std::string& title = "Velka Spectrograph") {
     std::string error;
-    backend_ = SdlBackend::Create(Pc(), SdlOptions{title, scale}, &error);
+    {
+      VELKA_IGNORE_SYSTEM_LEAKS;
+      backend_ = SdlBackend::Create(Pc(), SdlOptions{title, scale}, &error);
+    }
     EXPECT_NE(backend_, nullptr) << error;
     if (backend_ == nullptr) return false;
     window_ = test::X11WindowOf(backend_->Window().Window());
@@ -171,7 +184,7 @@ TEST_F(SdlWindowTest, ClosingTheWindowRequestsQuit) {
   EXPECT_TRUE(PollUntil([&] { return Pc().host->QuitRequested(); }));
 }
 
-TEST_F(SdlWindowTest, KeyEventsReachTheKeyboardAtPollPoints) {
+TEST_F(SdlWindowTest, KeyEventsReachTheKeyboardAtPollPointsAndKeyPolls) {
   ASSERT_TRUE(Open(1));
   SDL_Event e;
   SDL_zero(e);
@@ -182,11 +195,16 @@ TEST_F(SdlWindowTest, KeyEventsReachTheKeyboardAtPollPoints) {
   e.type = SDL_TEXTINPUT;
   e.text.text[0] = 'q';
   ASSERT_EQ(SDL_PushEvent(&e), 1);
-  EXPECT_EQ(Pc().keyboard->Poll(), kNoKey);  // nothing before the poll point
   Pc().host->PollPoint();
   EXPECT_EQ(Pc().keyboard->Poll(), kExtended | 61);
   EXPECT_EQ(Pc().keyboard->Poll(), 'q');
   EXPECT_EQ(Pc().keyboard->Poll(), kNoKey);
+  // A key poll alone takes in what arrived since.
+  SDL_zero(e);
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  EXPECT_EQ(Pc().keyboard->Poll(), 27);
 }
 
 TEST_F(SdlWindowTest, BackendLeavesThePlatformWhenDestroyed) {
@@ -194,7 +212,10 @@ TEST_F(SdlWindowTest, BackendLeavesThePlatformWhenDestroyed) {
   EXPECT_NE(Pc().graphics, nullptr);
   EXPECT_TRUE(Pc().ports.IsMapped(0x3CE));
   Pc().speaker->Beep();  // through the dummy audio driver
-  backend_.reset();
+  {
+    VELKA_IGNORE_SYSTEM_LEAKS;
+    backend_.reset();
+  }
   EXPECT_EQ(Pc().graphics, nullptr);
   EXPECT_EQ(Pc().keyboard, nullptr);
   EXPECT_EQ(Pc().host, nullptr);
@@ -207,6 +228,22 @@ TEST(SdlWindowScale, FittingScale) {
   };
   const Case cases[] = {{1920, 1080, 2}, {2560, 1440, 3}, {3840, 2160, 4}, {1280, 1024, 2}, {800, 600, 1}, {320, 200, 1}};
   for (const Case& c : cases) EXPECT_EQ(FittingScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
+TEST(SdlBackendStart, NoDisplayGivesAOneLineMessageAndInstallsNothing) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display != nullptr ? display : "";
+  unsetenv("DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  std::string error;
+  std::unique_ptr<SdlBackend> backend = SdlBackend::Create(Pc(), SdlOptions{}, &error);
+  EXPECT_EQ(backend, nullptr);
+  EXPECT_EQ(error.rfind("no display for a window (SDL: ", 0), 0u) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+  EXPECT_EQ(Pc().graphics, nullptr);
+  EXPECT_EQ(Pc().host, nullptr);
+  EXPECT_FALSE(Pc().ports.IsMapped(0x3C4));
+  if (display != nullptr) setenv("DISPLAY", saved.c_str(), 1);
 }
 
 }  // namespace

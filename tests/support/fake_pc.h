@@ -1,91 +1,100 @@
-// A scripted PC for tests: keys from a script, a speaker that logs, a host
-// that asks to quit when the script is used up, a clock that only moves when
-// the logic waits. Installed into Pc() for the life of the fixture.
+// Tests on the headless PC: a key script typed step by step, the speaker's
+// log, the text grid read back. Installed into Pc() for the life of the
+// fixture.
 #pragma once
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/headless/headless_platform.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 
 namespace velka::testing {
 
-class ScriptKeys : public Keyboard {
+// Keys typed into the headless script, step by step.
+class ScriptKeys {
  public:
-  int Poll() override {
-    if (keys_.empty()) return kNoKey;
-    const int k = keys_.front();
-    keys_.pop_front();
-    return k;
-  }
+  explicit ScriptKeys(std::unique_ptr<HeadlessPlatform>* pc) : pc_(pc) {}
+  // Characters typed as they stand.
   void Type(std::string_view text) {
-    for (char c : text) keys_.push_back(static_cast<unsigned char>(c));
+    std::vector<ScriptStep> steps;
+    for (char c : text) steps.push_back(Key(static_cast<unsigned char>(c)));
+    (*pc_)->keyboard().Append(steps);
   }
+  void Press(int key) { (*pc_)->keyboard().Append({Key(key)}); }
   // A reply: the text and Enter.
   void Reply(std::string_view text) {
     Type(text);
-    keys_.push_back(key::kEnter);
+    Press(key::kEnter);
   }
-  void Press(int k) { keys_.push_back(k); }
-  bool Empty() const { return keys_.empty(); }
-  size_t Left() const { return keys_.size(); }
+  // Every key typed so far has been taken.
+  bool Empty() const { return (*pc_)->keyboard().Exhausted(); }
+  void Drop() {
+    while (!Empty()) (*pc_)->keyboard().Poll();
+  }
 
  private:
-  std::deque<int> keys_;
+  static ScriptStep Key(int key) {
+    ScriptStep step;
+    step.key = key;
+    return step;
+  }
+  std::unique_ptr<HeadlessPlatform>* pc_;
 };
 
-class LogSpeaker : public Speaker {
+// The speaker's log as counts: `beeps` reads the number of beeps so far.
+class SpeakerLog {
  public:
-  void Beep() override { ++beeps; }
-  void Tone(double hz, double seconds) override { tones.emplace_back(hz, seconds); }
-  int beeps = 0;
-  std::vector<std::pair<double, double>> tones;
-};
+  explicit SpeakerLog(std::unique_ptr<HeadlessPlatform>* pc) : beeps(pc) {}
+  class BeepCount {
+   public:
+    explicit BeepCount(std::unique_ptr<HeadlessPlatform>* pc) : pc_(pc) {}
+    operator int() const { return (*pc_)->speaker().Beeps(); }
 
-class ScriptHost : public Host {
- public:
-  explicit ScriptHost(ScriptKeys* keys) : keys_(keys) {}
-  void PollPoint() override { ++poll_points; }
-  bool QuitRequested() override { return keys_->Empty(); }
-  long poll_points = 0;
-
- private:
-  ScriptKeys* keys_;
-};
-
-class StepClock : public Clock {
- public:
-  double Seconds() override { return now; }
-  void PollPoint() override {}
-  void Sleep(double seconds) override { now += seconds; }
-  double now = 0;
+   private:
+    std::unique_ptr<HeadlessPlatform>* pc_;
+  };
+  BeepCount beeps;
 };
 
 class FakePcTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Platform& pc = Pc();
-    saved_ = {pc.keyboard, pc.speaker, pc.host, pc.clock};
-    pc.keyboard = &keys;
-    pc.speaker = &speaker;
-    pc.host = &host;
-    pc.clock = &clock;
-    pc.text.Clear();
-    pc.text.Locate(1, 1);
+    std::string error;
+    pc_ = InstallHeadlessPlatform({}, &error);
+    ASSERT_NE(pc_, nullptr) << error;
   }
-  void TearDown() override {
-    Platform& pc = Pc();
-    pc.keyboard = saved_.keyboard;
-    pc.speaker = saved_.speaker;
-    pc.host = saved_.host;
-    pc.clock = saved_.clock;
-  }
+  void TearDown() override { pc_.reset(); }
 
+  void Type(std::string_view text) { keys.Type(text); }
+  void Press(int key) { keys.Press(key); }
+  void Reply(std::string_view text) { keys.Reply(text); }
+  bool KeysUsed() const { return keys.Empty(); }
+  void DropKeys() { keys.Drop(); }
+
+  int Beeps() const { return pc_->speaker().Beeps(); }
+  std::vector<std::pair<double, double>> Tones() const {
+    std::vector<std::pair<double, double>> tones;
+    for (const SpeakerEvent& e : pc_->speaker().Events()) {
+      if (e.kind == SpeakerEvent::Kind::kTone) tones.emplace_back(e.hz, e.seconds);
+    }
+    return tones;
+  }
+  void ClearSpeaker() { pc_->speaker().ClearLog(); }
+
+  // Everything written to the text screen so far, line ends where the
+  // cursor moved to a new line.
+  std::string Transcript() { return pc_->Transcript(); }
+
+  static void ClearScreen() {
+    Pc().text.Clear();
+    Pc().text.Locate(1, 1);
+  }
   // Text row `row` of the screen, trailing blanks removed.
   static std::string RowText(int row) {
     std::string text;
@@ -102,18 +111,9 @@ class FakePcTest : public ::testing::Test {
     return all;
   }
 
-  ScriptKeys keys;
-  LogSpeaker speaker;
-  ScriptHost host{&keys};
-  StepClock clock;
-
- private:
-  struct {
-    Keyboard* keyboard;
-    Speaker* speaker;
-    Host* host;
-    Clock* clock;
-  } saved_{};
+  std::unique_ptr<HeadlessPlatform> pc_;
+  ScriptKeys keys{&pc_};
+  SpeakerLog speaker{&pc_};
 };
 
 }  // namespace velka::testing

@@ -29,6 +29,7 @@ class VgaGraphics : public Graphics {
   // cells.
   void SetGraphicsMode(bool graphics) override;
   bool InGraphicsMode() const { return graphics_mode_; }
+  const EmulatedVga& Vga() const { return vga_; }
 
  private:
   static bool OnScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }

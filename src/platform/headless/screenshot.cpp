@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "platform/emulated/vga_graphics.h"
+#include "platform/platform.h"
+
 namespace velka {
 
 bool SaveScreenshot(const EmulatedVga& vga, const std::string& path, std::string* error) {
@@ -21,6 +24,15 @@ bool SaveScreenshot(const EmulatedVga& vga, const std::string& path, std::string
     return false;
   }
   return true;
+}
+
+bool SaveScreenshot(const std::string& path, std::string* error) {
+  const auto* screen = dynamic_cast<const VgaGraphics*>(Pc().graphics);
+  if (screen == nullptr) {
+    if (error != nullptr) *error = "no emulated screen to take a screenshot of";
+    return false;
+  }
+  return SaveScreenshot(screen->Vga(), path, error);
 }
 
 bool ReadPng(const std::string& path, RgbPicture* picture, std::string* error) {

@@ -11,6 +11,9 @@ namespace velka {
 
 // false with `error` set (one line) when the file cannot be written.
 bool SaveScreenshot(const EmulatedVga& vga, const std::string& path, std::string* error);
+// The same for the emulated screen installed in Pc() (SDL or headless);
+// false with `error` set when there is none.
+bool SaveScreenshot(const std::string& path, std::string* error);
 
 // An RGB picture read back from a PNG file, three bytes per pixel.
 struct RgbPicture {

@@ -34,6 +34,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Platform& pc, const SdlOptions& o
     return nullptr;
   }
   backend->speaker_ = std::make_unique<SdlSpeaker>();
+  backend->keyboard_.SetHost(&backend->host_);
   pc.keyboard = &backend->keyboard_;
   pc.speaker = backend->speaker_.get();
   pc.host = &backend->host_;

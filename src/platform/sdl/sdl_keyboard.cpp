@@ -5,6 +5,7 @@
 namespace velka {
 
 int SdlKeyboard::Poll() {
+  if (count_ == 0 && host_ != nullptr) host_->PollPoint();
   if (count_ == 0) return kNoKey;
   const int key = keys_[head_];
   head_ = (head_ + 1) % kCapacity;
