@@ -1,9 +1,9 @@
 #include "control/file_picker.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
+#include "control/line_text.h"
 #include "platform/keyboard.h"
 #include "platform/line_input.h"
 #include "platform/platform.h"
@@ -22,11 +22,6 @@ constexpr int kNameColumn = 30;
 constexpr int kLongestName = 50;  // what the system reads back from row 30
 constexpr const char* kExtensions[] = {"DAP", "M08", "M09", "M11", "M16", "M22", "M32", "M44", "WAV"};
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 bool IsFolder(const std::string& arg) { return !arg.empty() && (arg.back() == '\\' || arg.back() == ':'); }
 
 std::string FolderOf(const std::vector<std::string>& args) {
@@ -43,7 +38,7 @@ std::vector<std::string> SoundFiles(const std::string& folder) {
   for (const std::string& name : Pc().dos.List(folder + "*.*")) {
     if (IsPickableSoundFile(name)) names.push_back(name);
   }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Upper(a) < Upper(b); });
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return UpperCased(a) < UpperCased(b); });
   return names;
 }
 
@@ -89,14 +84,14 @@ int Choose(const std::string& folder, const std::vector<std::string>& names) {
 bool IsPickableSoundFile(const std::string& name) {
   size_t dot = name.rfind('.');
   if (dot == std::string::npos) return false;
-  std::string extension = Upper(name.substr(dot + 1));
+  std::string extension = UpperCased(name.substr(dot + 1));
   return std::find(std::begin(kExtensions), std::end(kExtensions), extension) != std::end(kExtensions);
 }
 
 int FilePickerProgram(const std::vector<std::string>& args) {
   TextScreen& screen = Pc().text;
   const int colour = screen.Colour();
-  const std::string folder = Upper(FolderOf(args));
+  const std::string folder = UpperCased(FolderOf(args));
   std::vector<std::string> names = SoundFiles(folder);
   int chosen = -1;
   if (names.empty()) {
@@ -107,7 +102,7 @@ int FilePickerProgram(const std::vector<std::string>& args) {
     chosen = Choose(folder, names);
   }
   screen.Clear();
-  if (chosen >= 0) screen.PrintAt(kNameRow, kNameColumn, folder + Upper(names[chosen]), kNormalColour);
+  if (chosen >= 0) screen.PrintAt(kNameRow, kNameColumn, folder + UpperCased(names[chosen]), kNormalColour);
   screen.SetColour(colour);
   return 0;
 }

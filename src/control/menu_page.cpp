@@ -1,7 +1,7 @@
 #include "control/menu_page.h"
 
-#include <cctype>
 
+#include "control/line_text.h"
 #include "control/program_state.h"
 #include "control/settings.h"
 #include "control/setup_files.h"
@@ -57,11 +57,7 @@ std::string MenuPage() {
   screen.Print(">> ");
   std::string line = ReadReply();
   screen.SetColour(kNormalColour);
-  size_t first = line.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  line = line.substr(first, line.find_last_not_of(' ') - first + 1);
-  for (char& c : line) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return line;
+  return UpperTrimmed(line);
 }
 
 }  // namespace velka

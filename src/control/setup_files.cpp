@@ -1,11 +1,11 @@
 #include "control/setup_files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "control/line_text.h"
 #include "control/commands.h"
 #include "control/external.h"
 #include "control/item_reader.h"
@@ -27,19 +27,6 @@ constexpr int kMaxSetupDepth = 16;
 
 // Host paths of the setup files being read, outermost first.
 std::vector<std::string> open_setups;
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string Trim(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 bool ReadWholeFile(std::string_view dos_path, std::string* text) {
   std::FILE* file = Pc().dos.Open(dos_path, OpenMode::kRead);
@@ -83,7 +70,7 @@ bool ReplaySetupFile(const std::string& file) {
   TextScreen& screen = Pc().text;
   std::string item;
   while (!ProgramEnding() && reader.Next(&item)) {
-    item = Upper(item);
+    item = UpperCased(item);
     screen.SetColour(kEchoColour);
     screen.Print(" >> " + item);
     screen.NewLine();
@@ -110,7 +97,7 @@ void LoadSetup(std::string_view command_line) {
   }
   Program.CommandLine.clear();
   Settings.LastCommand.clear();
-  name = Trim(Upper(name));
+  name = UpperTrimmed(name);
   if (name.empty()) return;
   std::string file = name + ".MY2";
   if (!Pc().dos.Exists(file)) return;
@@ -127,7 +114,7 @@ void ShowMenuFile() {
     ItemReader reader(std::move(text));
     std::string item;
     while (reader.Next(&item)) {
-      screen.Print(" " + Upper(item));
+      screen.Print(" " + UpperCased(item));
       screen.NewLine();
     }
   }

@@ -22,10 +22,12 @@ constexpr double kSecondsPerDay = 86400.0;
 constexpr int kHeadingColour = 11;
 constexpr int kNormalColour = 15;
 
+// The host's free memory in kB (available, unused, free swap), so that the
+// three figures fit the 30 columns after column 50.
 std::string MemoryFigures() {
   FreeMemory memory = HostFreeMemory();
-  return PrintInt(static_cast<long>(memory.available)) + PrintInt(static_cast<long>(memory.unused)) +
-         PrintInt(static_cast<long>(memory.swap));
+  auto kb = [](int64_t bytes) { return PrintInt(static_cast<long>(bytes < 0 ? bytes : bytes / 1024)); };
+  return kb(memory.available) + kb(memory.unused) + kb(memory.swap);
 }
 
 void ZoneLine(const char* label, std::string_view value) {

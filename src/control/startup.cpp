@@ -1,6 +1,5 @@
 #include "control/startup.h"
 
-#include <cctype>
 #include <string>
 
 #include "acquisition/capture_ring.h"
@@ -8,6 +7,7 @@
 #include "control/commands.h"
 #include "control/defaults.h"
 #include "control/external.h"
+#include "control/line_text.h"
 #include "control/menu_page.h"
 #include "control/program_state.h"
 #include "control/refresh.h"
@@ -26,14 +26,6 @@ constexpr const char* kStartPrompt = " Press the ENTER key to start, type Q to q
 constexpr const char* kDefaultSetup = "MYVELKA.MY2";
 
 RunStarter run_starter = nullptr;
-
-std::string UpperTrimmed(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  std::string out(text.substr(first, text.find_last_not_of(' ') - first + 1));
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 void SetGraphicsMode(bool graphics) {
   if (Pc().graphics != nullptr) Pc().graphics->SetGraphicsMode(graphics);

@@ -4,6 +4,7 @@
 
 #include "control/external.h"
 #include "control/item_reader.h"
+#include "control/line_text.h"
 #include "control/program_state.h"
 #include "control/settings.h"
 #include "control/setup_files.h"
@@ -60,9 +61,7 @@ std::string ReadScreenText(int row, int col, int length) {
   std::string text;
   int last = std::min(col + length - 1, kLastReadColumn);
   for (int c = col; c <= last; ++c) text.push_back(static_cast<char>(Pc().text.CharAt(row, c)));
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  return Trimmed(text);
 }
 
 std::string ToolpadCommandLine() {
