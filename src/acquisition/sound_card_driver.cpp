@@ -174,13 +174,14 @@ int16_t ResetDsp() {
   Out(Card.reset_port, 1);
   SoftwareDelay(kResetDelay);
   Out(Card.reset_port, 0);
-  Card.reset_result = 0;
-  for (int attempt = 0; attempt < kResetAttempts; ++attempt) {
-    if (ReadDsp() == kDspResetAnswer) {
-      Card.reset_result = 1;
-      break;
-    }
+  // Up to kResetAttempts reads; the reset counts only when 0xAA came in
+  // fewer than that many, so an answer at the very last read is too late.
+  int attempts = 0;
+  while (attempts < kResetAttempts) {
+    ++attempts;
+    if (ReadDsp() == kDspResetAnswer) break;
   }
+  Card.reset_result = attempts < kResetAttempts ? 1 : 0;
   return Card.reset_result;
 }
 
