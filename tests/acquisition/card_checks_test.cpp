@@ -114,6 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EmptyVariableCountsAsMissing", "", Board::kCard, 4, 5, 0, {"220", "6"}, 0,
              {" Missing Env Var BLASTER\n", "( Used: 220 0  0  6 ) DSP Version 4.05 "},
              {" Base IO ", " High DMA channel "}},
+        Case{"BaseTypedWithTheHexPrefix", nullptr, Board::kCard, 4, 5, 0, {"&h220", "5"}, 0,
+             {" Missing Env Var BLASTER\n", "( Used: 220 0  0  5 ) DSP Version 4.05 "},
+             {" Base IO ", " High DMA channel "}},
+        Case{"BaseTypedWithTheCPrefix", nullptr, Board::kCard, 4, 5, 0, {" 0X220", "5"}, 0,
+             {" Missing Env Var BLASTER\n", "( Used: 220 0  0  5 ) DSP Version 4.05 "},
+             {" Base IO ", " High DMA channel "}},
         Case{"BaseTypedAsZeroEnds", nullptr, Board::kCard, 4, 5, 0, {"0", "5"}, 1, {" Missing Env Var BLASTER\n"},
              {" Base IO ", " High DMA channel "}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
