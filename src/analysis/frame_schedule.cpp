@@ -102,6 +102,7 @@ void ProcessBlock(const int16_t* block, int count, int lines, int ysize, ColumnS
         std::fill(PackAccumulator, PackAccumulator + analysed + 1, int16_t{0});
         PackedFrames = 0;
         ++ColumnX;
+        hook.AfterPackedColumn();
       }
     } else if (analyse) {
       DrawLine(SpectrumLine, analysed, ysize, sink, hook);
