@@ -170,6 +170,13 @@ TEST(FrameSchedule, PackAverageAddsAQuarterOfEachLine) {
   EXPECT_GT(loud[31], 1000);  // bin 32 carries the tone
 }
 
+TEST(FrameSchedule, ZeroStepFallsBackToTheTransformLength) {
+  Defaults(256, 256, 0, 1024);
+  int starts[8];
+  EXPECT_EQ(FrameStarts(1024, starts, 8), 4);
+  EXPECT_EQ(starts[3], 768);
+}
+
 TEST(FrameSchedule, SpectrumOffStillCountsFrames) {
   Defaults(256, 256, 256, 1024);
   Settings.SPECMODE = 0;
