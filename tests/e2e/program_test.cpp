@@ -147,6 +147,20 @@ TEST_F(Program, QuitFromTheMenu) {
   EXPECT_FALSE(Has(run, ">> FFT 512"));  // nothing is read after QUIT
 }
 
+TEST_F(Program, ShellRunsTheTypedCommandInItsOwnCase) {
+  ProgramRun run = RunVelka(folder, "{ENTER}shell echo Hello > shell-out.txt{ENTER}", "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(ReadAll(folder / "shell-out.txt"), "Hello\n");
+}
+
+TEST_F(Program, MissingExternalProgramIsOneLineAndTheMenuReturns) {
+  ProgramRun run = RunVelka(folder, "{ENTER}KM2718{ENTER}", "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(HasLine(run, " velka: KM2718 is not installed (no km2718 on PATH)"));
+  const size_t message = run.transcript.find("KM2718 is not installed");
+  EXPECT_NE(run.transcript.find(" Acquisition & Storage ", message), std::string::npos);  // the menu again
+}
+
 TEST_F(Program, MenuScreenshot) {
   ProgramRun run = RunVelka(folder, "{ENTER}", "", kBlaster, "--screenshot menu.png");
   ASSERT_EQ(run.status, 0) << run.errors;
