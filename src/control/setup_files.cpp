@@ -70,6 +70,7 @@ bool ReplaySetupFile(const std::string& file) {
   TextScreen& screen = Pc().text;
   std::string item;
   while (!ProgramEnding() && reader.Next(&item)) {
+    Program.TypedLine = Trimmed(item);
     item = UpperCased(item);
     screen.SetColour(kEchoColour);
     screen.Print(" >> " + item);
