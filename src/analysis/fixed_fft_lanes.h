@@ -373,6 +373,7 @@ struct VectorFft {
     const int q = m / 2;
     int k0 = 1;
     for (; k0 + W - 1 <= q - 1; k0 += W) K::SplitUnit(m, k0, SplitK1, SplitK2, SplitK3);
+    for (; k0 + 7 <= q - 1; k0 += 8) Kernels<Narrow>::SplitUnit(m, k0, SplitK1, SplitK2, SplitK3);
     for (; k0 < q; ++k0) {
       const int j = k0 * 1024 / m;
       SplitBin(k0, Cos[j], Cos[512 - j]);
