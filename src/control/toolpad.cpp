@@ -86,8 +86,11 @@ void ToolpadLoop() {
     Program.LastPlayDir = DirectoryPart(name);
     std::string base = Program.LastPlayDir + BaseName(name);
     if (playback.read_header == nullptr || playback.play == nullptr) {
-      Pc().text.Print(" " + name + ": playback is not built yet");
-      Pc().text.NewLine();
+      TextScreen& screen = Pc().text;
+      if (screen.Col() != 1) screen.NewLine();
+      screen.Print(" " + name + ": playback is not built yet");
+      screen.NewLine();
+      WaitKey();
       return;
     }
     if (!playback.read_header(name)) return;
