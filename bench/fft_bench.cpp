@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analysis/fixed_fft.h"
+#include "analysis/fixed_fft_vector.h"
 #include "bench/frame_bench.h"
 
 namespace {
@@ -88,12 +89,20 @@ void Fftw(benchmark::State& state, int n, Input input) {
   fftwf_free(out);
 }
 
-// Collects the time per iteration of every run for the closing table.
+// Collects the time per iteration of every benchmark for the closing table:
+// the median over the repetitions when there are several.
 class TableReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name == "median") times_[name] = run.GetAdjustedRealTime();
+      } else if (!times_.count(name)) {
+        times_[name] = run.GetAdjustedRealTime();
+      }
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   double Time(const std::string& name) const {
@@ -116,27 +125,43 @@ int main(int argc, char** argv) {
   for (int n : lengths) {
     for (Input input : {kLoud, kQuiet}) {
       benchmark::RegisterBenchmark(Name("velka", n, input).c_str(), Ours<velka::RealFft>, n, input);
+      benchmark::RegisterBenchmark(Name("velka_sse2", n, input).c_str(), Ours<velka::fft_detail::RealFftSse2>, n, input);
       benchmark::RegisterBenchmark(Name("velka_scalar", n, input).c_str(), Ours<velka::RealFftScalar>, n, input);
       benchmark::RegisterBenchmark(Name("kissfft", n, input).c_str(), Kiss, n, input);
       benchmark::RegisterBenchmark(Name("fftw", n, input).c_str(), Fftw, n, input);
     }
   }
   RegisterFrameBenchmarks();
-  benchmark::Initialize(&argc, argv);
+  // Five repetitions by default; the table shows their medians, which a
+  // busy machine disturbs far less than a single run.
+  std::vector<char*> args(argv, argv + argc);
+  bool repetitionsGiven = false;
+  for (int i = 1; i < argc; ++i)
+    repetitionsGiven |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+  std::string repetitions = "--benchmark_repetitions=5", aggregatesOnly = "--benchmark_report_aggregates_only=true";
+  if (!repetitionsGiven) {
+    args.push_back(repetitions.data());
+    args.push_back(aggregatesOnly.data());
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  std::printf("\nReal FFT, ns per frame (same run, same frames); ratio = peer time / our time\n");
-  std::printf("%6s %-6s %10s %10s %10s %10s %12s %12s\n", "N", "input", "velka", "scalar", "kissfft",
-              "fftw", "kiss/velka", "fftw/velka");
+  std::printf("\nReal FFT, ns per frame (median; same run, same frames); ratio = peer time / our time,\n"
+              "above 1 means ours is faster. velka is the path the program uses: %s\n",
+              velka::fft_detail::Avx2Available() ? "AVX2" : (velka::RealFftUsesVectors() ? "SSE2" : "scalar"));
+  std::printf("%6s %-6s %10s %10s %10s %10s %10s %12s %12s\n", "N", "input", "velka", "sse2", "scalar",
+              "kissfft", "fftw", "kiss/velka", "fftw/velka");
   for (int n : lengths) {
     for (Input input : {kLoud, kQuiet}) {
       const double ours = reporter.Time(Name("velka", n, input));
+      const double sse2 = reporter.Time(Name("velka_sse2", n, input));
       const double scalar = reporter.Time(Name("velka_scalar", n, input));
       const double kiss = reporter.Time(Name("kissfft", n, input));
       const double fftw = reporter.Time(Name("fftw", n, input));
-      std::printf("%6d %-6s %10.1f %10.1f %10.1f %10.1f %12.2f %12.2f\n", n, kInputName[input], ours, scalar,
-                  kiss, fftw, kiss / ours, fftw / ours);
+      std::printf("%6d %-6s %10.1f %10.1f %10.1f %10.1f %10.1f %12.2f %12.2f\n", n, kInputName[input], ours, sse2,
+                  scalar, kiss, fftw, kiss / ours, fftw / ours);
     }
   }
   PrintFrameTable([&](const std::string& name) { return reporter.Time(name); });

@@ -40,6 +40,7 @@ int16_t ChunkIm[64];
 bool ChunkActive = false;
 int Points = 0;
 int Scale = 0;
+void (*HalveRun)(int16_t* words, int count) = nullptr;
 
 namespace {
 
@@ -100,6 +101,10 @@ void ScalarChunk(int chunk, int lanes) {
 namespace {
 
 void HalveWords(int16_t* p, int count) {
+  if (HalveRun != nullptr && count % 16 == 0) {
+    HalveRun(p, count);
+    return;
+  }
   int n = 0;
 #if defined(__SSE2__)
   const __m128i one = _mm_set1_epi16(1);
@@ -179,7 +184,8 @@ void Butterfly(int16_t* ar, int16_t* ai, int16_t* br, int16_t* bi, Twiddle w) {
         ok = Fits(wr) && Fits(wi);
         break;
       }
-      case kCompanion: {
+      case kCompanion:
+      case kMixed: {
         const int32_t q1 = Round15((u + v) * (w.c - w.t));
         const int32_t q2 = Round15(u * w.c);
         const int32_t q3 = Round15(v * w.t);

@@ -38,8 +38,12 @@ inline int16_t HalfUp(int16_t v) { return static_cast<int16_t>((v >> 1) + (v & 1
 
 // Halves every word of the working set and counts it.
 void Halve();
+// When set (by a vector path while it runs), halves `count` words, a
+// multiple of 16; otherwise Halve uses its own loop.
+extern void (*HalveRun)(int16_t* words, int count);
 
-enum TwiddleKind : uint8_t { kOne, kMinusI, kQuarter, kThreeQuarter, kGeneral, kCompanion };
+// kMixed marks a set of vector lanes with general and companion twiddles.
+enum TwiddleKind : uint8_t { kOne, kMinusI, kQuarter, kThreeQuarter, kGeneral, kCompanion, kMixed };
 struct Twiddle {
   int16_t c;  // cos, Q15
   int16_t t;  // sin, Q15

@@ -13,12 +13,15 @@ int16_t ColumnX = 0;
 namespace {
 
 int16_t History[kMaxFft + kMaxBlockSamples];
+int Starts[kMaxBlockSamples];
 int16_t PackAccumulator[kMaxLines + 1];
 int PackedFrames = 0;
 
 int Step() {
   const int step = Settings.Xstep;
-  return step < 1 ? Settings.FFT : step;  // a zero step would never end the block
+  // A zero step would never end the block.
+  if (step >= 1) return step;
+  return Settings.FFT >= 1 ? Settings.FFT : 1;
 }
 
 bool Direct() { return Step() == Settings.FFT; }
@@ -70,6 +73,7 @@ void ProcessBlock(const int16_t* block, int count, int lines, int ysize, ColumnS
                   FrameHook& hook) {
   const SettingsBlock& st = Settings;
   const int fft = st.FFT;
+  if (fft < 1 || fft > kMaxFft) return;  // not refreshed yet: no frames
   if (count > kMaxBlockSamples) count = kMaxBlockSamples;
   if (lines > kMaxLines) lines = kMaxLines;
   if (ysize > kMaxColumn) ysize = kMaxColumn;
@@ -86,9 +90,9 @@ void ProcessBlock(const int16_t* block, int count, int lines, int ysize, ColumnS
     sourceCount = fft + count;
   }
   const int pack = st.PACK > 1 ? st.PACK : 1;
-  const int step = Step();
-  for (int c = 0; c <= count - 1; c += step) {
-    if (direct && c + fft > count) break;
+  const int frames = FrameStarts(count, Starts, kMaxBlockSamples);
+  for (int f = 0; f < frames; ++f) {
+    const int c = Starts[f];
     const int16_t* frame = source + c;
     const int available = sourceCount - c;
     const bool analyse = st.SPECMODE > 0;
@@ -101,6 +105,7 @@ void ProcessBlock(const int16_t* block, int count, int lines, int ysize, ColumnS
         std::fill(PackAccumulator, PackAccumulator + analysed + 1, int16_t{0});
         PackedFrames = 0;
         ++ColumnX;
+        hook.AfterPackedColumn();
       }
     } else if (analyse) {
       DrawLine(SpectrumLine, analysed, ysize, sink, hook);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/fixed_fft.h"
+#include "analysis/fixed_fft_vector.h"
 
 namespace velka {
 namespace {
@@ -32,23 +33,42 @@ std::vector<int16_t> MakeFrame(std::mt19937& gen, int n, int kind) {
   return f;
 }
 
-TEST(FixedFftVector, EqualsScalarBitForBitOnManyFrames) {
-  std::mt19937 gen(2024);
-  int frames = 0, halved = 0;
-  for (int lg = 1; lg <= 11; ++lg) {
-    const int n = 1 << lg;
-    for (int trial = 0; trial < 300; ++trial) {
-      const auto frame = MakeFrame(gen, n, trial);
-      auto scalar = frame, fast = frame;
-      const int s1 = RealFftScalar(scalar.data(), n);
-      const int s2 = RealFft(fast.data(), n);
-      ASSERT_EQ(s1, s2) << "N=" << n << " trial " << trial;
-      ASSERT_EQ(scalar, fast) << "N=" << n << " trial " << trial;
-      ++frames;
-      halved += s1 > 0;
+struct Path {
+  const char* name;
+  int (*fft)(int16_t*, int);
+};
+
+// Every path (the one the program uses, SSE2 and AVX2 where the CPU has
+// them; each falls back to a narrower one otherwise) against the scalar one.
+TEST(FixedFftVector, EveryPathEqualsScalarBitForBitOnManyFrames) {
+  const Path paths[] = {
+      {"RealFft", RealFft}, {"SSE2", fft_detail::RealFftSse2}, {"AVX2", fft_detail::RealFftAvx2}};
+  for (const Path& path : paths) {
+    std::mt19937 gen(2024);
+    int frames = 0, halved = 0;
+    for (int lg = 1; lg <= 11; ++lg) {
+      const int n = 1 << lg;
+      for (int trial = 0; trial < 300; ++trial) {
+        const auto frame = MakeFrame(gen, n, trial);
+        auto scalar = frame, fast = frame;
+        const int s1 = RealFftScalar(scalar.data(), n);
+        const int s2 = path.fft(fast.data(), n);
+        ASSERT_EQ(s1, s2) << path.name << " N=" << n << " trial " << trial;
+        ASSERT_EQ(scalar, fast) << path.name << " N=" << n << " trial " << trial;
+        ++frames;
+        halved += s1 > 0;
+      }
     }
+    EXPECT_GT(halved, frames / 2) << path.name;  // the halving paths were exercised
   }
-  EXPECT_GT(halved, frames / 2);  // the halving paths were exercised
+}
+
+TEST(FixedFftVector, PathsInUse) {
+  // On x86-64 the vector path is always there; the record says which ran.
+#if defined(__x86_64__)
+  EXPECT_TRUE(RealFftUsesVectors());
+#endif
+  RecordProperty("avx2", fft_detail::Avx2Available() ? "yes" : "no");
 }
 
 }  // namespace
