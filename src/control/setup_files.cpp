@@ -28,17 +28,6 @@ constexpr int kMaxSetupDepth = 16;
 // Host paths of the setup files being read, outermost first.
 std::vector<std::string> open_setups;
 
-bool ReadWholeFile(std::string_view dos_path, std::string* text) {
-  std::FILE* file = Pc().dos.Open(dos_path, OpenMode::kRead);
-  if (file == nullptr) return false;
-  char buffer[4096];
-  size_t got;
-  text->clear();
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, got);
-  std::fclose(file);
-  return true;
-}
-
 void ListSetupFiles() {
   TextScreen& screen = Pc().text;
   for (const std::string& name : Pc().dos.List("*.MY2")) {
@@ -63,9 +52,8 @@ bool ReplaySetupFile(const std::string& file) {
     Message(" " + file + " is being read already: not loaded again ");
     return false;
   }
-  std::string text;
-  if (!ReadWholeFile(file, &text)) return false;
-  ItemReader reader(std::move(text));
+  ItemReader reader;
+  if (!OpenItemFile(file, &reader)) return false;
   open_setups.push_back(host);
   TextScreen& screen = Pc().text;
   std::string item;
@@ -83,6 +71,18 @@ bool ReplaySetupFile(const std::string& file) {
 }
 
 }  // namespace
+
+bool OpenItemFile(std::string_view dos_path, ItemReader* reader) {
+  std::FILE* file = Pc().dos.Open(dos_path, OpenMode::kRead);
+  if (file == nullptr) return false;
+  std::string text;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  std::fclose(file);
+  *reader = ItemReader(std::move(text));
+  return true;
+}
 
 int SetupDepth() { return static_cast<int>(open_setups.size()); }
 
@@ -109,10 +109,8 @@ void LoadSetup(std::string_view command_line) {
 
 void ShowMenuFile() {
   TextScreen& screen = Pc().text;
-  std::string text;
-  if (Settings.MenuMode != 1 && !Settings.MenuFile.empty() &&
-      ReadWholeFile(Settings.MenuFile + ".MYM", &text)) {
-    ItemReader reader(std::move(text));
+  ItemReader reader;
+  if (Settings.MenuMode != 1 && !Settings.MenuFile.empty() && OpenItemFile(Settings.MenuFile + ".MYM", &reader)) {
     std::string item;
     while (reader.Next(&item)) {
       screen.Print(" " + UpperCased(item));

@@ -40,17 +40,11 @@ std::string BaseName(const std::string& name) {
 
 std::string PickedName() { return ReadScreenText(kNameRow, kNameColumn, kNameLength); }
 
+// The first item of the message file becomes the playback message.
 void ShowPlaybackMessageOf(const std::string& file) {
-  std::string text;
-  std::FILE* handle = Pc().dos.Open(file, OpenMode::kRead);
-  if (handle == nullptr) return;
-  char buffer[1024];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, handle)) > 0) text.append(buffer, got);
-  std::fclose(handle);
-  ItemReader reader(std::move(text));
+  ItemReader reader;
   std::string item;
-  if (reader.Next(&item)) Program.PlaybackMessage = item;
+  if (OpenItemFile(file, &reader) && reader.Next(&item)) Program.PlaybackMessage = item;
 }
 
 }  // namespace
