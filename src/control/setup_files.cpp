@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,14 @@ void Message(const std::string& text) {
 // Replays the items of one setup file; false when it was not read because
 // it is being read already.
 bool ReplaySetupFile(const std::string& file) {
-  std::string host = Pc().dos.HostPath(file);
-  if (std::find(open_setups.begin(), open_setups.end(), host) != open_setups.end() ||
-      static_cast<int>(open_setups.size()) >= kMaxSetupDepth) {
+  std::error_code error;
+  const std::string host = std::filesystem::weakly_canonical(Pc().dos.HostPath(file), error).string();
+  if (std::find(open_setups.begin(), open_setups.end(), host) != open_setups.end()) {
     Message(" " + file + " is being read already: not loaded again ");
+    return false;
+  }
+  if (static_cast<int>(open_setups.size()) >= kMaxSetupDepth) {
+    Message(" " + file + ": setup files nested too deep: not loaded ");
     return false;
   }
   ItemReader reader;
