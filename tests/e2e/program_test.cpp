@@ -168,6 +168,15 @@ TEST_F(Program, DriveOptionMapsALetterToAFolder) {
   EXPECT_TRUE(HasLine(run, " >> FFT 512"));
 }
 
+TEST_F(Program, IdslPicksAFileThroughTheBuiltInPicker) {
+  folder.Write("BIRD.M44");
+  folder.Write("FROG.DAP");
+  ProgramRun run = RunVelka(folder, "{ENTER}IDSL{ENTER}{DOWN}{ENTER}{SPACE}", "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(Has(run, " Pick a file to play from C:\\"));
+  EXPECT_TRUE(HasLine(run, " C:\\FROG.DAP: playback is not built yet"));
+}
+
 TEST_F(Program, MenuScreenshot) {
   ProgramRun run = RunVelka(folder, "{ENTER}", "", kBlaster, "--screenshot menu.png");
   ASSERT_EQ(run.status, 0) << run.errors;
