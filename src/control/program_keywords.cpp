@@ -41,10 +41,13 @@ void MenuLoad(const Command& c) {
 }
 
 // The command after the keyword in the case it was typed in, when the line
-// being executed is the one typed (or stored in a setup file).
+// being executed is the one typed (or stored in a setup file), or LAST
+// repeating such a line.
 std::string TypedArgument(const Command& c) {
-  const std::string& typed = Program.TypedLine;
+  std::string typed = Program.TypedLine;
+  if (UpperCased(typed) == "LAST") typed = Program.LastTypedShellLine;
   if (c.argument.empty() || UpperCased(typed) + " " != Settings.LastCommand) return std::string(c.argument);
+  Program.LastTypedShellLine = typed;
   return Trimmed(std::string_view(typed).substr(c.keyword.size()));
 }
 

@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char* kStartPrompt = " Press the ENTER key to start, type Q to quit ";
 constexpr const char* kDefaultSetup = "MYVELKA.MY2";
+constexpr const char* kNoBasePort = "no sound card base port (BLASTER is missing and the base port given was 0)";
 
 RunStarter run_starter = nullptr;
 
@@ -70,9 +71,10 @@ StartResult StartUp(const std::string& start_argument, bool* run_at_once) {
   Settings.ProgAuthor = kDefaultProgAuthor;
   Banner();
   if (CheckSoundCard([](std::string_view prompt) { return InputText(prompt); }) != 0) {
-    // The check's message is the line just written.
-    Program.StartRefusal = ReadScreenText(Pc().text.Row() - 1, 1, kTextColumns);
-    if (Program.StartRefusal.empty()) Program.StartRefusal = "no sound card base port";
+    // A base port of 0 ends the start without a message of its own; the
+    // other checks wrote theirs on the line just before the cursor.
+    Program.StartRefusal = Card.base_port == 0 ? std::string(kNoBasePort)
+                                               : ReadScreenText(Pc().text.Row() - 1, 1, kTextColumns);
     return StartResult::kRefused;
   }
   Settings.MaxBlock = kMaxBlock;

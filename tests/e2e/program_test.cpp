@@ -192,6 +192,61 @@ TEST_F(Program, MenuScreenshot) {
   EXPECT_NE(pixel(10, 16 * 8 - 9), pixel(10, 16 * 8 - 13));
 }
 
+struct RefusalCase {
+  const char* name;
+  const char* keys;
+  const char* blaster;
+  const char* extra;
+  const char* screen_line;  // the check's own line on the screen; "" for none
+  const char* error;        // the one line on stderr
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+class StartRefusals : public ::testing::TestWithParam<RefusalCase> {};
+
+// A failed start-up check ends the program with status 2 and names the
+// reason on stderr; the screen it ended on is still written as asked.
+TEST_P(StartRefusals, StatusTwoAndTheReason) {
+  const RefusalCase& c = GetParam();
+  TempFolder folder;
+  ProgramRun run = RunVelka(folder, c.keys, "", c.blaster, std::string(c.extra) + " --screenshot end.png");
+  EXPECT_EQ(run.status, 2) << run.errors;
+  EXPECT_EQ(run.errors, std::string("velka: start refused: ") + c.error + "\n");
+  if (*c.screen_line != '\0') {
+    EXPECT_TRUE(HasLine(run, c.screen_line)) << run.transcript;
+  }
+  EXPECT_FALSE(Has(run, kStartPrompt));
+  RgbPicture picture;
+  std::string error;
+  EXPECT_TRUE(ReadPng(folder / "end.png", &picture, &error)) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, StartRefusals,
+    ::testing::Values(
+        RefusalCase{"BasePortZero", "0{ENTER}5{ENTER}", "", "", "",
+                    "no sound card base port (BLASTER is missing and the base port given was 0)"},
+        RefusalCase{"NoCard", "", kBlaster, "--no-card", " Unsupported DSP version", "Unsupported DSP version"},
+        RefusalCase{"HighDmaOne", "220{ENTER}1{ENTER}", "", "", " High DMA not available - check the SB configuration",
+                    "High DMA not available - check the SB configuration"}));
+
+TEST_F(Program, LastRepeatsAShellLineInItsOwnCase) {
+  ProgramRun run = RunVelka(folder, "{ENTER}shell echo Hi >> shell-out.txt{ENTER}last{ENTER}", "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(ReadAll(folder / "shell-out.txt"), "Hi\nHi\n");
+}
+
+TEST_F(Program, HelpNamesEveryOption) {
+  std::string command = ShellQuoted(VELKA_PROGRAM) + " --help >" + ShellQuoted(folder / "help.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string help = ReadAll(folder / "help.txt");
+  for (const char* option : {"--headless ", "--input ", "--keys ", "--screenshot ", "--transcript ", "--scale ",
+                             "--lpt ", "--drive ", "--no-card ", "--help ", "OK | GO"}) {
+    EXPECT_NE(help.find("\n  " + std::string(option)), std::string::npos) << option;  // a line of its own
+  }
+}
+
 struct OptionCase {
   const char* options;
   bool ok;

@@ -1,0 +1,62 @@
+// The program in a window (on a private X server) with a key script in
+// front of the keyboard.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "e2e/program_run.h"
+#include "platform/headless/screenshot.h"
+#include "sdl/xvfb_server.h"
+
+namespace velka::test {
+namespace {
+
+class WindowKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!xvfb.Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    std::string error;
+    ASSERT_TRUE(xvfb.Start(1024, 768, 10000, &error)) << error;
+  }
+  // The program in a window; `timeout` only keeps a broken run from hanging
+  // the suite (a script that does not end the program leaves the window open).
+  ProgramRun Run(const std::string& keys) {
+    folder.Write("keys.txt", keys);
+    std::string command = "cd " + ShellQuoted(folder.path()) + " && env BLASTER='A220 I5 D1 H5 P330 T6' DISPLAY=" +
+                          xvfb.Display() + " SDL_AUDIODRIVER=dummy timeout 60 " + ShellQuoted(VELKA_PROGRAM) +
+                          " --input tone:1000 --keys @keys.txt --transcript transcript.txt 2>errors.txt >/dev/null";
+    ProgramRun run;
+    int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.transcript = ReadAll(folder / "transcript.txt");
+    run.errors = ReadAll(folder / "errors.txt");
+    return run;
+  }
+  XvfbServer xvfb;
+  TempFolder folder;
+};
+
+TEST_F(WindowKeys, ScriptTypesIntoTheWindowAndTakesShots) {
+  ProgramRun run = Run("{ENTER}FFT 512{ENTER}{SHOT menu.png}QUIT{ENTER}");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(Has(run, ">> FFT 512\n"));
+  EXPECT_TRUE(Has(run, " FFT 512  16 ms "));
+  EXPECT_TRUE(Has(run, ">> QUIT"));
+  RgbPicture picture;
+  std::string error;
+  ASSERT_TRUE(ReadPng(folder / "menu.png", &picture, &error)) << error;
+  EXPECT_EQ(picture.width, 640);
+  EXPECT_EQ(picture.height, 480);
+}
+
+TEST_F(WindowKeys, BadScriptIsOneLineBeforeAnyWindow) {
+  ProgramRun run = Run("{NOSUCHKEY}");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+  EXPECT_EQ(run.errors.rfind("velka: ", 0), 0u) << run.errors;
+  EXPECT_EQ(run.transcript, "");
+}
+
+}  // namespace
+}  // namespace velka::test
