@@ -3,6 +3,7 @@
 #include <string>
 
 #include "control/commands.h"
+#include "control/line_text.h"
 #include "control/program_state.h"
 #include "control/settings.h"
 #include "control/wait_key.h"
@@ -12,6 +13,8 @@
 namespace velka {
 
 namespace {
+
+constexpr const char* kHostTerminalNote = " - running in the host terminal";
 
 std::string WithFinalSlash(std::string dir) {
   if (dir.empty() || dir.back() != '\\') dir += '\\';
@@ -64,7 +67,14 @@ bool HostQuit() { return Pc().host != nullptr && Pc().host->QuitRequested(); }
 
 void ShellCommand(std::string_view command_line, Interpreter interpreter) {
   SetGraphicsMode(false);
-  Pc().text.Clear();
+  TextScreen& screen = Pc().text;
+  screen.Clear();
+  // Host programs write to the terminal the program was started from, not to
+  // this screen: say where the command is, so that an editor or a shell
+  // waiting there does not look like a frozen window.
+  const std::string shown = Trimmed(command_line);
+  screen.Print(" " + (shown.empty() ? std::string("An interactive shell") : shown) + kHostTerminalNote);
+  screen.NewLine();
   Run(command_line, interpreter);
   SetGraphicsMode(true);
   Pc().text.Clear();

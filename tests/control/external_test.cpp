@@ -96,6 +96,16 @@ TEST_F(ExternalCommands, ShellCommandThatFailsGivesItsStatus) {
   EXPECT_TRUE(KeysUsed());
 }
 
+// Host programs write to the host's terminal: the text screen says so while
+// they run, instead of staying blank.
+TEST_F(ExternalCommands, ShellCommandSaysWhereTheCommandRuns) {
+  ShellCommand("  FINE C:\\NOTES.TXT ");
+  ShellCommand("  ");  // (not through the host shell: with a terminal it would wait for one)
+  EXPECT_TRUE(HasLine(" FINE C:\\NOTES.TXT - running in the host terminal")) << Transcript();
+  EXPECT_TRUE(HasLine(" An interactive shell - running in the host terminal")) << Transcript();
+  EXPECT_TRUE(Pc().text.Row() == 1 && Pc().text.Col() == 1);  // the screen cleared again afterwards
+}
+
 TEST_F(ExternalCommands, RunExternalClearsTheCommandLine) {
   Program.CommandLine = "CDSTOP";
   RunExternal("FINE");
