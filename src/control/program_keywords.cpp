@@ -13,6 +13,7 @@
 #include "control/setup_files.h"
 #include "control/speed_test.h"
 #include "control/toolpad.h"
+#include "platform/line_input.h"
 #include "platform/number_text.h"
 #include "platform/platform.h"
 
@@ -53,7 +54,10 @@ std::string TypedArgument(const Command& c) {
 
 void Shell(const Command& c) {
   std::string text;
-  ArgText(" DOS command ", TypedArgument(c), text);
+  const std::string typed = TypedArgument(c);
+  ArgText(" DOS command ", typed, text);
+  // A command half typed at the prompt when the window closed is not run.
+  if (typed.empty() && HostQuit() && !ReplyEndedByEnter()) return;
   ShellCommand(text, Interpreter::kShell);
 }
 

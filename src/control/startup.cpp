@@ -115,9 +115,9 @@ void CommandLoop(bool run_first) {
     }
     RefreshDerived();
     Program.CommandLine = MenuPage();
-    // A line typed before the keys ran out is still carried out; an empty
-    // prompt with no keys left ends the program.
-    if (Program.CommandLine.empty() && HostQuit()) break;
+    // Only Enter sends a line: one cut short because the host asked to quit
+    // (the window closed, the key script used up) is not carried out.
+    if (HostQuit() && !ReplyEndedByEnter()) break;
     if (IsRunCommand(Program.CommandLine)) {
       run = true;
     } else if (!Program.CommandLine.empty()) {

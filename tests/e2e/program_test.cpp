@@ -237,6 +237,17 @@ TEST_F(Program, LastRepeatsAShellLineInItsOwnCase) {
   EXPECT_EQ(ReadAll(folder / "shell-out.txt"), "Hi\nHi\n");
 }
 
+// Only Enter sends a line: what is half typed when the keys end (or the
+// window closes) is not carried out.
+TEST_F(Program, HalfTypedLinesAreNotCarriedOut) {
+  for (const char* keys : {"{ENTER}shell echo Hi > half.txt", "{ENTER}SHELL{ENTER}echo Hi > half.txt"}) {
+    ProgramRun run = RunVelka(folder, keys, "", kBlaster);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_FALSE(folder.Has("half.txt")) << keys;
+    EXPECT_FALSE(folder.Has("HALF.TXT")) << keys;
+  }
+}
+
 TEST_F(Program, HelpNamesEveryOption) {
   std::string command = ShellQuoted(VELKA_PROGRAM) + " --help >" + ShellQuoted(folder / "help.txt");
   ASSERT_EQ(std::system(command.c_str()), 0);
