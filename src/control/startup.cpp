@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kStartPrompt = " Press the ENTER key to start, type Q to quit ";
 constexpr const char* kDefaultSetup = "MYVELKA.MY2";
-constexpr const char* kNoBasePort = "no sound card base port (BLASTER is missing and the base port given was 0)";
+constexpr const char* kNoBasePort = "no sound card base port: BLASTER is missing and the base port typed is 0 or not a number";
 
 RunStarter run_starter = nullptr;
 

@@ -226,8 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
     Checks, StartRefusals,
     ::testing::Values(
         RefusalCase{"BasePortZero", "0{ENTER}5{ENTER}", "", "", "",
-                    "no sound card base port (BLASTER is missing and the base port given was 0)"},
+                    "no sound card base port: BLASTER is missing and the base port typed is 0 or not a number"},
         RefusalCase{"NoCard", "", kBlaster, "--no-card", " Unsupported DSP version", "Unsupported DSP version"},
+        RefusalCase{"BasePortNotANumber", "Q{ENTER}5{ENTER}", "", "", "",
+                    "no sound card base port: BLASTER is missing and the base port typed is 0 or not a number"},
         RefusalCase{"HighDmaOne", "220{ENTER}1{ENTER}", "", "", " High DMA not available - check the SB configuration",
                     "High DMA not available - check the SB configuration"}));
 
