@@ -21,9 +21,9 @@ class WindowKeys : public ::testing::Test {
   }
   // The program in a window; `timeout` only keeps a broken run from hanging
   // the suite (a script that does not end the program leaves the window open).
-  ProgramRun Run(const std::string& keys) {
+  ProgramRun Run(const std::string& keys, const std::string& blaster = "A220 I5 D1 H5 P330 T6") {
     folder.Write("keys.txt", keys);
-    std::string command = "cd " + ShellQuoted(folder.path()) + " && env BLASTER='A220 I5 D1 H5 P330 T6' DISPLAY=" +
+    std::string command = "cd " + ShellQuoted(folder.path()) + " && env BLASTER=" + ShellQuoted(blaster) + " DISPLAY=" +
                           xvfb.Display() + " SDL_AUDIODRIVER=dummy timeout 60 " + ShellQuoted(VELKA_PROGRAM) +
                           " --input tone:1000 --keys @keys.txt --transcript transcript.txt 2>errors.txt >/dev/null";
     ProgramRun run;
@@ -48,6 +48,14 @@ TEST_F(WindowKeys, ScriptTypesIntoTheWindowAndTakesShots) {
   ASSERT_TRUE(ReadPng(folder / "menu.png", &picture, &error)) << error;
   EXPECT_EQ(picture.width, 640);
   EXPECT_EQ(picture.height, 480);
+}
+
+// A refused start keeps the window (and its message) until a key is pressed.
+TEST_F(WindowKeys, RefusedStartWaitsForAKeyBeforeClosing) {
+  ProgramRun run = Run("0{ENTER}5{ENTER}{SHOT refused.png}{SPACE}", "");
+  EXPECT_EQ(run.status, 2) << run.errors;
+  EXPECT_TRUE(Has(run, " Press a key to close the window")) << run.transcript;
+  EXPECT_TRUE(folder.Has("refused.png"));
 }
 
 TEST_F(WindowKeys, BadScriptIsOneLineBeforeAnyWindow) {
