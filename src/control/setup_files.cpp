@@ -8,6 +8,7 @@
 #include "control/line_text.h"
 #include "control/commands.h"
 #include "control/external.h"
+#include "control/file_listing.h"
 #include "control/item_reader.h"
 #include "control/program_state.h"
 #include "control/refresh.h"
@@ -37,15 +38,6 @@ bool ReadWholeFile(std::string_view dos_path, std::string* text) {
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, got);
   std::fclose(file);
   return true;
-}
-
-void ListSetupFiles() {
-  TextScreen& screen = Pc().text;
-  for (const std::string& name : Pc().dos.List("*.MY2")) {
-    screen.Print(name);
-    screen.NextZone();
-  }
-  if (screen.Col() != 1) screen.NewLine();
 }
 
 void Message(const std::string& text) {
@@ -90,7 +82,7 @@ void LoadSetup(std::string_view command_line) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
   std::string name;
   if (line == "LOAD") {
-    ListSetupFiles();
+    ListFilesInColumns("*.MY2");
     name = InputText(" Setup File ");
   } else {
     name = line.size() > 4 ? line.substr(4) : "";
