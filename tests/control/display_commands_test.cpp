@@ -53,6 +53,25 @@ class DisplayCommands : public testing::ControlTest {
   test::TempFolder folder_;
 };
 
+TEST_F(DisplayCommands, StartUpDefaultsShowSilenceWhiteAndStrongestBlack) {
+  Pc().graphics->SetGraphicsMode(true);  // the mode set leaves the standard colours
+  ASSERT_EQ(Register(0), Grey(0));
+  ASSERT_EQ(Register(15), Grey(63));
+  Pc().graphics->SetPixel(10, 10, 0);
+  Pc().graphics->SetPixel(11, 10, 15);
+  SetDefaults();
+  EXPECT_EQ(Settings.LutNumber, 6);
+  EXPECT_EQ(Register(0), Grey(63));
+  EXPECT_EQ(Register(15), Grey(0));
+  std::vector<uint8_t> rgb(640 * 480 * 3);
+  RenderRgb(screen_.Vga(), rgb.data());
+  const size_t silence = (10 * 640 + 10) * 3, strongest = (10 * 640 + 11) * 3;
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(rgb[silence + k], 255) << "level 0 shows white";
+    EXPECT_EQ(rgb[strongest + k], 0) << "level 15 shows black";
+  }
+}
+
 TEST_F(DisplayCommands, LutNumberAboveElevenGivesMapZero) {
   Run("L 12");
   EXPECT_EQ(Settings.LutNumber, 12);  // as typed; the refresh corrects it
