@@ -13,9 +13,20 @@ namespace {
 
 int PreviousScale = 0;
 
-long double Decibels(int amplitude) { return 20.0L * logl(amplitude) / logl(10.0L); }
+// The dB value of every amplitude, worked out once: the table is rebuilt at
+// every settings refresh, and the logarithms are the bulk of that work.
+const long double* DecibelValues() {
+  static const auto* values = [] {
+    static long double table[kLevelTableSize + 1];
+    for (int i = 1; i <= kLevelTableSize; ++i) table[i] = 20.0L * logl(i) / logl(10.0L);
+    return table;
+  }();
+  return values;
+}
 
-int RoundEven(long double v) { return static_cast<int>(nearbyintl(v)); }
+// Nearest integer, ties to even (the rounding mode is never changed, so
+// rintl rounds as nearbyintl does, without saving the FPU state each time).
+int RoundEven(long double v) { return static_cast<int>(rintl(v)); }
 
 int16_t Clip16(long v) {
   if (v > 32767) return 32767;
@@ -42,12 +53,13 @@ void BuildLevelTable(int dbScale, int dbThreshold) {
   if (dbScale <= 0 && dbScale == PreviousScale) return;
   PreviousScale = dbScale;
   for (int16_t& v : LevelTable) v = 0;
+  const long double* decibels = DecibelValues();
 
   int threshold = dbThreshold;
   switch (dbScale) {
     case 1:
       for (int i = 1; i <= kLevelTableSize; ++i) {
-        const int level = RoundEven(Decibels(i) / 6);
+        const int level = RoundEven(decibels[i] / 6);
         LevelTable[i] = static_cast<int16_t>(level > 15 ? 15 : level);
       }
       LevelDbPerColour = 6;
@@ -56,10 +68,10 @@ void BuildLevelTable(int dbScale, int dbThreshold) {
     case 2: case 3: case 4: case 5: {
       const int step = 7 - dbScale;  // 5, 4, 3, 2 dB per level
       const float kSixDb = 6.0206f;
-      const long double first = nearbyintl(powl(10.0L, threshold * static_cast<long double>(kSixDb) / 120));
+      const long double first = rintl(powl(10.0L, threshold * static_cast<long double>(kSixDb) / 120));
       const int from = first < 1 ? 1 : (first > kLevelTableSize + 1 ? kLevelTableSize + 1 : static_cast<int>(first));
       for (int i = from; i <= kLevelTableSize; ++i) {
-        int level = RoundEven((Decibels(i) - threshold) / step);
+        int level = RoundEven((decibels[i] - threshold) / step);
         if (level > 15) level = 15;
         if (level < 0) level = 0;
         LevelTable[i] = static_cast<int16_t>(level);
@@ -69,14 +81,14 @@ void BuildLevelTable(int dbScale, int dbThreshold) {
       break;
     }
     case 6:
-      for (int i = 1; i <= kLevelTableSize; ++i) LevelTable[i] = static_cast<int16_t>(RoundEven(Decibels(i)));
+      for (int i = 1; i <= kLevelTableSize; ++i) LevelTable[i] = static_cast<int16_t>(RoundEven(decibels[i]));
       LevelDbPerColour = 1;
       LevelLabel = "1dB/colour";
       break;
     case 7:
       if (threshold <= 0) threshold = 1024;
       for (int i = 1; i <= kLevelTableSize; ++i)
-        LevelTable[i] = Clip16(lrintl(nearbyintl(static_cast<long double>(i) / threshold)));
+        LevelTable[i] = Clip16(lrintl(static_cast<long double>(i) / threshold));
       LevelDbPerColour = 0;
       LevelLabel = "Linear" + Signed(threshold) + "/colour";
       break;

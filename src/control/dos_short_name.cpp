@@ -5,7 +5,8 @@ namespace velka {
 std::string DosShortName(std::string_view name) {
   if (name.empty()) return {};
   size_t file_start = 0;
-  const size_t slash = name.rfind('\\');
+  // Folders are separated by "\" or "/", as in every path the program takes.
+  const size_t slash = name.find_last_of("\\/");
   if (slash != std::string_view::npos) {
     file_start = slash + 1;
   } else if (name.size() >= 2 && name[1] == ':') {

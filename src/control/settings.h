@@ -121,7 +121,7 @@ struct SettingsBlock {
   std::string BUFFERPATH;       // always ends with "\"
   std::string BufferFile;
   std::string RecFile;
-  int16_t RecActive = 0;
+  int16_t RecActive = 1;        // recording not paused; DEF leaves it alone
   std::string RECPATH;          // always ends with "\"
   std::string DosPath;
   std::string PLAYPATH;
@@ -162,7 +162,8 @@ struct SettingsBlock {
 // The one settings block of the program.
 extern SettingsBlock Settings;
 
-// Back to the state at program start: every field zero or empty.
+// Back to the state at program start: every field zero or empty, except
+// RecActive, which starts at 1.
 void ClearSettings();
 
 }  // namespace velka

@@ -98,6 +98,18 @@ TEST_F(ControlTest, DefFieldsAndKeptFields) {
   EXPECT_EQ(s.PLAYPATH, "OLD");
 }
 
+TEST(ProgramStart, FieldsAreZeroOrEmptyExceptRecActive) {
+  Settings.RecActive = 0;
+  Settings.FFT = 512;
+  Settings.ENVES = 20;
+  Settings.TrackFile = "T.DAT";
+  ClearSettings();
+  EXPECT_EQ(Settings.RecActive, 1);  // its table default, never reset by DEF
+  EXPECT_EQ(Settings.FFT, 0);
+  EXPECT_EQ(Settings.ENVES, 0);
+  EXPECT_EQ(Settings.TrackFile, "");
+}
+
 TEST_F(ControlTest, DisplayDefaultsOnly) {
   Scramble(Settings);
   Settings.GRID = Settings.GRIDY = Settings.GRIDC = Settings.CUTHIGH = 77;

@@ -199,6 +199,10 @@ TEST(DosShortName, EightDotThree) {
       {"C:", "C:"},
       {"D:\\DIR.EXT\\FILE", "D:\\DIR.EXT\\FILE"},
       {".HIDDEN", ".HID"},
+      // "/" separates folders as a backslash does: only the file part is cut.
+      {"C:/DATA/LONGNAME1.TEXT", "C:/DATA/LONGNAME.TEX"},
+      {"DATA/SUB.DIR/LONGFILENAME.DATA", "DATA/SUB.DIR/LONGFILE.DAT"},
+      {"C:\\DATA/X/ABCDEFGHIJ", "C:\\DATA/X/ABCDEFGH"},
   };
   for (const auto& c : cases) EXPECT_EQ(DosShortName(c.name), c.short_name) << c.name;
 }

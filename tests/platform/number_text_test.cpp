@@ -46,6 +46,13 @@ TEST(NumberText, RealsAsTheEnvironmentWroteThem) {
       {0.0625f, " .0625"},
       {1.0e20f, " 1E+20"},
       {3.0e-20f, " 3E-20"},
+      {100000.0f, " 100000"},
+      {44100.0f / 1024, " 43.06641"},    // 43.06640625
+      {10000001.0f, " 1E+07"},           // eight digits round to seven
+      {9.9999997e-7f, " .000001"},       // seven digits carry into the next power of ten
+      {0.99999994f, " .9999999"},        // the float below 1 keeps its seven nines
+      {1.5e-7f, " 1.5E-07"},             // .00000015 would need eight digits
+      {-1.0e-20f, "-1E-20"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NumberText(c.value), c.text) << "value " << c.value;
