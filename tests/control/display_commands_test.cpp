@@ -136,6 +136,10 @@ TEST_F(DisplayCommands, LutFileLoadsTheFileAndTheRefreshKeepsIt) {
   RefreshDerived();
   ExpectPalette(colours, "after the refresh");
   EXPECT_EQ(Transcript().find("LUT file"), std::string::npos) << "the argument needs no prompt";
+  // Typed with its extension, the name is cut back to 8.3 and still found.
+  ApplyColourMap(1);
+  Run("LFILE MYMAP.LUT");
+  ExpectPalette(colours, "LFILE MYMAP.LUT");
 }
 
 TEST_F(DisplayCommands, LutFileWithoutANameListsTheTablesThenAsks) {
