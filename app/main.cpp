@@ -1,5 +1,6 @@
 // velka: host options, choice of platform, then the system's own start-up.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -30,7 +31,13 @@ int Fail(const std::string& message) {
 // then the program itself.
 int RunOnInstalledPlatform(const HostOptions& options, const InputSpec& input, bool headless) {
   Platform& pc = Pc();
-  for (const auto& [drive, folder] : options.drives) pc.dos.MapDrive(drive, folder);
+  for (const auto& [drive, folder] : options.drives) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+      return Fail("--drive " + std::string(1, drive) + "=" + folder + ": no such folder");
+    }
+    pc.dos.MapDrive(drive, folder);
+  }
   if (!options.lpt.empty()) pc.printer.SetTarget(options.lpt);
   pc.dos.SupplyDefaultBlaster();
 

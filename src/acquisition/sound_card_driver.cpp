@@ -81,6 +81,18 @@ unsigned HexValue(std::string_view text) {
   return value;
 }
 
+// A typed base port: hexadecimal like the BLASTER field it stands in for, so
+// "220" is 0x220; the prefixes "&H" and "0x" are taken too.
+unsigned TypedHexValue(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  text.remove_prefix(i);
+  if (text.size() >= 2 && (text[0] == '&' || text[0] == '0') &&
+      std::toupper(static_cast<unsigned char>(text[1])) == (text[0] == '&' ? 'H' : 'X'))
+    text.remove_prefix(2);
+  return HexValue(text);
+}
+
 // The `length` characters after the first `letter`, or from the start of the
 // text when the letter does not occur.
 std::string_view FieldAfter(std::string_view text, char letter, size_t length) {
@@ -174,13 +186,14 @@ int16_t ResetDsp() {
   Out(Card.reset_port, 1);
   SoftwareDelay(kResetDelay);
   Out(Card.reset_port, 0);
-  Card.reset_result = 0;
-  for (int attempt = 0; attempt < kResetAttempts; ++attempt) {
-    if (ReadDsp() == kDspResetAnswer) {
-      Card.reset_result = 1;
-      break;
-    }
+  // Up to kResetAttempts reads; the reset counts only when 0xAA came in
+  // fewer than that many, so an answer at the very last read is too late.
+  int attempts = 0;
+  while (attempts < kResetAttempts) {
+    ++attempts;
+    if (ReadDsp() == kDspResetAnswer) break;
   }
+  Card.reset_result = attempts < kResetAttempts ? 1 : 0;
   return Card.reset_result;
 }
 
@@ -251,8 +264,7 @@ int CheckSoundCard(const PromptLine& ask) {
   if (Card.base_port == 0) {
     text.Print(" Missing Env Var BLASTER");
     text.NewLine();
-    // The base is written as BLASTER writes it, in hexadecimal.
-    Card.base_port = static_cast<uint16_t>(HexValue(ask(" Base IO ")));
+    Card.base_port = static_cast<uint16_t>(TypedHexValue(ask(" Base IO ")));
     Card.high_dma = static_cast<uint16_t>(RoundHalfEven(TextValue(ask(" High DMA channel "))));
     DeriveCardPorts();
     if (Card.base_port == 0) return 1;

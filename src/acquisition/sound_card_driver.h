@@ -68,7 +68,8 @@ int64_t SoftwareDelayPasses();
 int WriteDsp(uint8_t value);
 // The next byte from the DSP, or -1 when none came in time.
 int ReadDsp();
-// 1 when the DSP answered 0xAA within kResetAttempts reads, else 0.
+// 1 when the DSP answered 0xAA in fewer than kResetAttempts reads, else 0
+// (it reads up to kResetAttempts times).
 int16_t ResetDsp();
 // Major + minor / 100; 0 when the DSP did not answer.
 float GetDspVersion();

@@ -184,7 +184,8 @@ void Butterfly(int16_t* ar, int16_t* ai, int16_t* br, int16_t* bi, Twiddle w) {
         ok = Fits(wr) && Fits(wi);
         break;
       }
-      case kCompanion: {
+      case kCompanion:
+      case kMixed: {
         const int32_t q1 = Round15((u + v) * (w.c - w.t));
         const int32_t q2 = Round15(u * w.c);
         const int32_t q3 = Round15(v * w.t);

@@ -42,7 +42,8 @@ void Halve();
 // multiple of 16; otherwise Halve uses its own loop.
 extern void (*HalveRun)(int16_t* words, int count);
 
-enum TwiddleKind : uint8_t { kOne, kMinusI, kQuarter, kThreeQuarter, kGeneral, kCompanion };
+// kMixed marks a set of vector lanes with general and companion twiddles.
+enum TwiddleKind : uint8_t { kOne, kMinusI, kQuarter, kThreeQuarter, kGeneral, kCompanion, kMixed };
 struct Twiddle {
   int16_t c;  // cos, Q15
   int16_t t;  // sin, Q15

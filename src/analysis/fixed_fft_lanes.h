@@ -95,16 +95,31 @@ struct Kernels {
   static V Round16(V p) { return L::template Srai32<16>(L::Add32(p, L::Set32(0x8000))); }
   static V Signed(V x, V sign) { return L::Sub32(L::Xor(x, sign), sign); }
 
-  // W b for a general twiddle: wr = q1 + s q2 + q3, wi = s q3 - q2.
+  // W b for a general twiddle: wr = q1 + s q2 + q3, wi = s q3 - q2, with
+  // s = 1 (kGeneral), -1 (kCompanion) or per lane (kMixed).
+  template <TwiddleKind kind>
   static void GeneralProduct(V u, V v, const LaneTwiddle<L>& w, V& wr, V& wi, V& ovf) {
     const V lo = L::UnpackLo16(u, v), hi = L::UnpackHi16(u, v);
     const V q1lo = Round15(L::Madd(lo, w.k1lo)), q1hi = Round15(L::Madd(hi, w.k1hi));
     const V q2lo = Round15(L::Madd(lo, w.k2lo)), q2hi = Round15(L::Madd(hi, w.k2hi));
     const V q3lo = Round15(L::Madd(lo, w.k3lo)), q3hi = Round15(L::Madd(hi, w.k3hi));
-    const V rlo = L::Add32(L::Add32(q1lo, Signed(q2lo, w.signLo)), q3lo);
-    const V rhi = L::Add32(L::Add32(q1hi, Signed(q2hi, w.signHi)), q3hi);
-    const V ilo = L::Sub32(Signed(q3lo, w.signLo), q2lo);
-    const V ihi = L::Sub32(Signed(q3hi, w.signHi), q2hi);
+    V rlo, rhi, ilo, ihi;
+    if constexpr (kind == kGeneral) {
+      rlo = L::Add32(L::Add32(q1lo, q2lo), q3lo);
+      rhi = L::Add32(L::Add32(q1hi, q2hi), q3hi);
+      ilo = L::Sub32(q3lo, q2lo);
+      ihi = L::Sub32(q3hi, q2hi);
+    } else if constexpr (kind == kCompanion) {
+      rlo = L::Add32(L::Sub32(q1lo, q2lo), q3lo);
+      rhi = L::Add32(L::Sub32(q1hi, q2hi), q3hi);
+      ilo = L::Sub32(L::Sub32(L::Zero(), q3lo), q2lo);
+      ihi = L::Sub32(L::Sub32(L::Zero(), q3hi), q2hi);
+    } else {
+      rlo = L::Add32(L::Add32(q1lo, Signed(q2lo, w.signLo)), q3lo);
+      rhi = L::Add32(L::Add32(q1hi, Signed(q2hi, w.signHi)), q3hi);
+      ilo = L::Sub32(Signed(q3lo, w.signLo), q2lo);
+      ihi = L::Sub32(Signed(q3hi, w.signHi), q2hi);
+    }
     wr = NarrowG(rlo, rhi, ovf);
     wi = NarrowG(ilo, ihi, ovf);
   }
@@ -156,7 +171,9 @@ struct Kernels {
           }
           break;
         }
-        default: GeneralProduct(u, v, lanes, wr, wi, ovf); break;
+        case kGeneral: GeneralProduct<kGeneral>(u, v, lanes, wr, wi, ovf); break;
+        case kCompanion: GeneralProduct<kCompanion>(u, v, lanes, wr, wi, ovf); break;
+        default: GeneralProduct<kMixed>(u, v, lanes, wr, wi, ovf); break;
       }
       V xr, xi, yr, yi;
       if (kind == kMinusI) {
@@ -244,6 +261,7 @@ struct VectorFft {
     LaneTwiddle<L> lanes;
     Twiddle scalar[W];
     unsigned scalarLanes;
+    TwiddleKind kind;  // kGeneral, kCompanion or kMixed over the vector lanes
   };
   static inline Unit Units[kMaxChunks][kUnits];
   static inline int16_t ChunkBlocks[kMaxChunks][8];
@@ -275,13 +293,17 @@ struct VectorFft {
       for (int u = 0; u < kUnits; ++u) {
         Unit& unit = Units[chunk][u];
         unit.scalarLanes = 0;
+        bool general = false, companion = false;
         for (int l = 0; l < W; ++l) {
           const ChunkStep& cs = kChunkSteps[u * kStepsPerUnit + l / 8];
           const int b = ChunkBlock(chunk, l % 8, blocks);
           const Twiddle w = GroupTwiddle(blocks << cs.shift, (b << cs.shift) + cs.sub);
           unit.scalar[l] = w;
+          general |= w.kind == kGeneral;
+          companion |= w.kind == kCompanion;
           if (w.kind != kGeneral && w.kind != kCompanion) unit.scalarLanes |= 1u << l;
         }
+        unit.kind = general && companion ? kMixed : (companion ? kCompanion : kGeneral);
         BuildLaneTwiddle<L>(unit.scalar, unit.lanes);
       }
     }
@@ -333,7 +355,7 @@ struct VectorFft {
         const ChunkStep& s1 = kChunkSteps[u * kStepsPerUnit + kStepsPerUnit - 1];
         const Operand ar{ChunkRe + 8 * s0.pa, ChunkRe + 8 * s1.pa}, ai{ChunkIm + 8 * s0.pa, ChunkIm + 8 * s1.pa};
         const Operand br{ChunkRe + 8 * s0.pb, ChunkRe + 8 * s1.pb}, bi{ChunkIm + 8 * s0.pb, ChunkIm + 8 * s1.pb};
-        K::Butterflies(ar, ai, br, bi, kGeneral, unit.lanes, unit.scalar, false, unit.scalarLanes);
+        K::Butterflies(ar, ai, br, bi, unit.kind, unit.lanes, unit.scalar, false, unit.scalarLanes);
       }
       ChunkActive = false;
       // Point p of the chunk's blocks goes to rev3(p) * blocks + 8 * chunk +
@@ -351,6 +373,7 @@ struct VectorFft {
     const int q = m / 2;
     int k0 = 1;
     for (; k0 + W - 1 <= q - 1; k0 += W) K::SplitUnit(m, k0, SplitK1, SplitK2, SplitK3);
+    for (; k0 + 7 <= q - 1; k0 += 8) Kernels<Narrow>::SplitUnit(m, k0, SplitK1, SplitK2, SplitK3);
     for (; k0 < q; ++k0) {
       const int j = k0 * 1024 / m;
       SplitBin(k0, Cos[j], Cos[512 - j]);

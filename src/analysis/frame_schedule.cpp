@@ -19,7 +19,9 @@ int PackedFrames = 0;
 
 int Step() {
   const int step = Settings.Xstep;
-  return step < 1 ? Settings.FFT : step;  // a zero step would never end the block
+  // A zero step would never end the block.
+  if (step >= 1) return step;
+  return Settings.FFT >= 1 ? Settings.FFT : 1;
 }
 
 bool Direct() { return Step() == Settings.FFT; }
@@ -71,6 +73,7 @@ void ProcessBlock(const int16_t* block, int count, int lines, int ysize, ColumnS
                   FrameHook& hook) {
   const SettingsBlock& st = Settings;
   const int fft = st.FFT;
+  if (fft < 1 || fft > kMaxFft) return;  // not refreshed yet: no frames
   if (count > kMaxBlockSamples) count = kMaxBlockSamples;
   if (lines > kMaxLines) lines = kMaxLines;
   if (ysize > kMaxColumn) ysize = kMaxColumn;
@@ -102,6 +105,7 @@ void ProcessBlock(const int16_t* block, int count, int lines, int ysize, ColumnS
         std::fill(PackAccumulator, PackAccumulator + analysed + 1, int16_t{0});
         PackedFrames = 0;
         ++ColumnX;
+        hook.AfterPackedColumn();
       }
     } else if (analyse) {
       DrawLine(SpectrumLine, analysed, ysize, sink, hook);

@@ -1,5 +1,6 @@
 #include "analysis/spectrum.h"
 
+#include <algorithm>
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -126,7 +127,8 @@ void SpectrumOptions(int lines) {
   if (st.CUTHIGH > 0)
     for (int i = st.CUTHIGH; i <= lines; ++i) FrameValues[i] = 0.0f;
   if (st.SPECMODE == 2 || st.SPECMODE == 3) {
-    const float k = std::nearbyint(static_cast<float>(st.SPECAVG) / 100.0f);
+    // A negative count would make k + 1 zero or negative; it counts as 0.
+    const float k = std::max(0.0f, std::nearbyint(static_cast<float>(st.SPECAVG) / 100.0f));
     for (int i = 1; i <= lines; ++i) {
       SpecAverage[i] = (SpecAverage[i] * k + FrameValues[i]) / (k + 1.0f);
       if (st.SPECMODE == 2) {
@@ -159,6 +161,11 @@ void ClearSpecAverage() {
 void AnalyseFrame(const int16_t* frame, int available, int lines) {
   const SettingsBlock& st = Settings;
   const int fft = st.FFT;
+  if (fft != 256 && fft != 512 && fft != 1024) {
+    // Only reachable before the settings are refreshed: no spectrum.
+    for (int i = 1; i <= lines && i <= kMaxLines; ++i) SpectrumLine[i] = 0;
+    return;
+  }
   if (lines > kMaxLines) lines = kMaxLines;
   const int wsize = st.WSIZE < 1 ? 1 : (st.WSIZE > fft ? fft : st.WSIZE);
   FillFrame(frame, available, fft, wsize, (st.DSP == 1 || st.DSP == 2) ? st.DSP : 0);

@@ -22,7 +22,8 @@ void Run(std::string_view command_line, Interpreter interpreter) {
     return;
   }
   std::string message;
-  if (Pc().dos.Execute(command_line, &message) < 0 && !message.empty()) {
+  Pc().dos.Execute(command_line, &message);
+  if (!message.empty()) {
     Pc().text.Print(" " + message);
     Pc().text.NewLine();
   }

@@ -57,7 +57,8 @@ std::string MenuPage() {
   screen.Print(">> ");
   std::string line = ReadReply();
   screen.SetColour(kNormalColour);
-  return UpperTrimmed(line);
+  Program.TypedLine = Trimmed(line);
+  return UpperCased(Program.TypedLine);
 }
 
 }  // namespace velka

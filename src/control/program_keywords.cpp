@@ -7,6 +7,8 @@
 #include "control/dos_short_name.h"
 #include "control/external.h"
 #include "control/keyword_tables.h"
+#include "control/line_text.h"
+#include "control/program_state.h"
 #include "control/settings.h"
 #include "control/setup_files.h"
 #include "control/speed_test.h"
@@ -38,9 +40,17 @@ void MenuLoad(const Command& c) {
   S().MenuFile = DosShortName(name);
 }
 
+// The command after the keyword in the case it was typed in, when the line
+// being executed is the one typed (or stored in a setup file).
+std::string TypedArgument(const Command& c) {
+  const std::string& typed = Program.TypedLine;
+  if (c.argument.empty() || UpperCased(typed) + " " != Settings.LastCommand) return std::string(c.argument);
+  return Trimmed(std::string_view(typed).substr(c.keyword.size()));
+}
+
 void Shell(const Command& c) {
   std::string text;
-  ArgText(" DOS command ", c.argument, text);
+  ArgText(" DOS command ", TypedArgument(c), text);
   ShellCommand(text, Interpreter::kShell);
 }
 

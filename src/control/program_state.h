@@ -11,6 +11,9 @@ namespace velka {
 struct ProgramState {
   std::string CommandLine;    // the line being handled
   std::string StartArgument;  // the DOS command line, until examined once
+  // The line being handled as it was typed or stored, before upper-casing:
+  // SHELL and RUN hand the host shell their command in its own case.
+  std::string TypedLine;
   bool EndRequested = false;  // Q/QUIT: unwind and end
   std::string StartRefusal;   // the message of the start-up check that ended the program
   // Words of the capture ring used by the last run; 0 before the first run.

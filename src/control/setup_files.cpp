@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,17 +29,6 @@ constexpr int kMaxSetupDepth = 16;
 // Host paths of the setup files being read, outermost first.
 std::vector<std::string> open_setups;
 
-bool ReadWholeFile(std::string_view dos_path, std::string* text) {
-  std::FILE* file = Pc().dos.Open(dos_path, OpenMode::kRead);
-  if (file == nullptr) return false;
-  char buffer[4096];
-  size_t got;
-  text->clear();
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, got);
-  std::fclose(file);
-  return true;
-}
-
 void ListSetupFiles() {
   TextScreen& screen = Pc().text;
   for (const std::string& name : Pc().dos.List("*.MY2")) {
@@ -57,19 +47,23 @@ void Message(const std::string& text) {
 // Replays the items of one setup file; false when it was not read because
 // it is being read already.
 bool ReplaySetupFile(const std::string& file) {
-  std::string host = Pc().dos.HostPath(file);
-  if (std::find(open_setups.begin(), open_setups.end(), host) != open_setups.end() ||
-      static_cast<int>(open_setups.size()) >= kMaxSetupDepth) {
+  std::error_code error;
+  const std::string host = std::filesystem::weakly_canonical(Pc().dos.HostPath(file), error).string();
+  if (std::find(open_setups.begin(), open_setups.end(), host) != open_setups.end()) {
     Message(" " + file + " is being read already: not loaded again ");
     return false;
   }
-  std::string text;
-  if (!ReadWholeFile(file, &text)) return false;
-  ItemReader reader(std::move(text));
+  if (static_cast<int>(open_setups.size()) >= kMaxSetupDepth) {
+    Message(" " + file + ": setup files nested too deep: not loaded ");
+    return false;
+  }
+  ItemReader reader;
+  if (!OpenItemFile(file, &reader)) return false;
   open_setups.push_back(host);
   TextScreen& screen = Pc().text;
   std::string item;
   while (!ProgramEnding() && reader.Next(&item)) {
+    Program.TypedLine = Trimmed(item);
     item = UpperCased(item);
     screen.SetColour(kEchoColour);
     screen.Print(" >> " + item);
@@ -82,6 +76,18 @@ bool ReplaySetupFile(const std::string& file) {
 }
 
 }  // namespace
+
+bool OpenItemFile(std::string_view dos_path, ItemReader* reader) {
+  std::FILE* file = Pc().dos.Open(dos_path, OpenMode::kRead);
+  if (file == nullptr) return false;
+  std::string text;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  std::fclose(file);
+  *reader = ItemReader(std::move(text));
+  return true;
+}
 
 int SetupDepth() { return static_cast<int>(open_setups.size()); }
 
@@ -108,10 +114,8 @@ void LoadSetup(std::string_view command_line) {
 
 void ShowMenuFile() {
   TextScreen& screen = Pc().text;
-  std::string text;
-  if (Settings.MenuMode != 1 && !Settings.MenuFile.empty() &&
-      ReadWholeFile(Settings.MenuFile + ".MYM", &text)) {
-    ItemReader reader(std::move(text));
+  ItemReader reader;
+  if (Settings.MenuMode != 1 && !Settings.MenuFile.empty() && OpenItemFile(Settings.MenuFile + ".MYM", &reader)) {
     std::string item;
     while (reader.Next(&item)) {
       screen.Print(" " + UpperCased(item));

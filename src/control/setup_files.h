@@ -3,7 +3,12 @@
 #pragma once
 #include <string_view>
 
+#include "control/item_reader.h"
+
 namespace velka {
+
+// The items of a text file named in DOS form; false when it cannot be read.
+bool OpenItemFile(std::string_view dos_path, ItemReader* reader);
 
 // The LOAD command: "LOAD" alone lists the setup files and asks for a name;
 // otherwise the name follows "LOAD". Setup files may load others; the outer

@@ -33,14 +33,14 @@ void SetRunStarter(RunStarter starter);
 inline constexpr const char* kBannerLines[] = {
     "A true SoundBlaster 16, 32 or 64 with the high DMA channel",
     "set as 5, 6 or 7 is required",
-    "This program runs the spectrograph's DOS logic on emulated PC devices:",
-    "the sound card, its DMA controller, the VGA adapter and DOS itself",
-    "are provided by the host through SDL2 and the POSIX file system.",
+    "Thanks to SDL2 for the window, the keyboard and the sound devices,",
+    "to libsndfile and libpng for sound files and screenshots,",
+    "and to GNU Unifont for the 8 x 16 text font.",
     "",
     "WARNING : software under development ",
     "To set input/output levels use SHELL MIXERSET (or any other DOS utility",
     "supplied with your sound board)",
-    "Contact: the Velka Spectrograph project, through its source repository",
+    "Contact: the Velka Spectrograph developers, through the project's repository",
 };
 
 }  // namespace velka

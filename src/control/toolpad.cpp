@@ -40,17 +40,11 @@ std::string BaseName(const std::string& name) {
 
 std::string PickedName() { return ReadScreenText(kNameRow, kNameColumn, kNameLength); }
 
+// The first item of the message file becomes the playback message.
 void ShowPlaybackMessageOf(const std::string& file) {
-  std::string text;
-  std::FILE* handle = Pc().dos.Open(file, OpenMode::kRead);
-  if (handle == nullptr) return;
-  char buffer[1024];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, handle)) > 0) text.append(buffer, got);
-  std::fclose(handle);
-  ItemReader reader(std::move(text));
+  ItemReader reader;
   std::string item;
-  if (reader.Next(&item)) Program.PlaybackMessage = item;
+  if (OpenItemFile(file, &reader) && reader.Next(&item)) Program.PlaybackMessage = item;
 }
 
 }  // namespace
@@ -86,8 +80,11 @@ void ToolpadLoop() {
     Program.LastPlayDir = DirectoryPart(name);
     std::string base = Program.LastPlayDir + BaseName(name);
     if (playback.read_header == nullptr || playback.play == nullptr) {
-      Pc().text.Print(" " + name + ": playback is not built yet");
-      Pc().text.NewLine();
+      TextScreen& screen = Pc().text;
+      if (screen.Col() != 1) screen.NewLine();
+      screen.Print(" " + name + ": playback is not built yet");
+      screen.NewLine();
+      WaitKey();
       return;
     }
     if (!playback.read_header(name)) return;

@@ -149,6 +149,23 @@ TEST_F(CaptureIntegration, ABlockTakenAfterTheCardCameRoundHoldsTheNewPass) {
   ExpectBlock(2, 1);
 }
 
+TEST_F(CaptureIntegration, TheControllerHoldsTheRingAndTheFlipFlopIsLeftLow) {
+  // The sample array at 0x1F000: the ring starts 2,048 words in, at 0x20000.
+  const DmaChannel& ch = card->Dma().Channel(5);
+  EXPECT_FALSE(card->Dma().FlipFlopHigh());
+  EXPECT_EQ(ch.mode, 0x55);
+  EXPECT_EQ(ch.page, 0x02);
+  EXPECT_EQ(ch.base_address, 0x0000);
+  EXPECT_EQ(ch.base_count, 16383);
+  EXPECT_FALSE(ch.masked);
+  EXPECT_EQ(card->Dsp().InputRate(), kRate);
+  EXPECT_EQ(card->Dsp().TransferMode(), 0x10);
+  StopTransfer();
+  EXPECT_FALSE(ch.masked) << "the channel stays programmed and unmasked";
+  EXPECT_EQ(ch.mode, 0x55);
+  EXPECT_FALSE(card->Dma().FlipFlopHigh());
+}
+
 TEST_F(CaptureIntegration, StopTransferPausesTheCardAndEndsTheInterrupt) {
   for (int i = 0; i < 20; ++i) Pass();
   StopTransfer();

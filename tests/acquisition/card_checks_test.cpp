@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "acquisition/sound_card_driver.h"
@@ -113,6 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EmptyVariableCountsAsMissing", "", Board::kCard, 4, 5, 0, {"220", "6"}, 0,
              {" Missing Env Var BLASTER\n", "( Used: 220 0  0  6 ) DSP Version 4.05 "},
              {" Base IO ", " High DMA channel "}},
+        Case{"BaseTypedWithTheHexPrefix", nullptr, Board::kCard, 4, 5, 0, {"&h220", "5"}, 0,
+             {" Missing Env Var BLASTER\n", "( Used: 220 0  0  5 ) DSP Version 4.05 "},
+             {" Base IO ", " High DMA channel "}},
+        Case{"BaseTypedWithTheCPrefix", nullptr, Board::kCard, 4, 5, 0, {" 0X220", "5"}, 0,
+             {" Missing Env Var BLASTER\n", "( Used: 220 0  0  5 ) DSP Version 4.05 "},
+             {" Base IO ", " High DMA channel "}},
         Case{"BaseTypedAsZeroEnds", nullptr, Board::kCard, 4, 5, 0, {"0", "5"}, 1, {" Missing Env Var BLASTER\n"},
              {" Base IO ", " High DMA channel "}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
@@ -127,6 +134,49 @@ TEST(CardChecksSilence, TheMessageComesOncePerSilenceNotPerRead) {
   const size_t first = transcript.find(message);
   ASSERT_NE(first, std::string::npos) << transcript;
   EXPECT_EQ(transcript.find(message, first + 1), std::string::npos) << transcript;
+}
+
+// Always has data; the k-th read of the data port answers 0xAA.
+class LateResetDsp : public PortDevice {
+ public:
+  explicit LateResetDsp(long answer_at) : answer_at_(answer_at) {}
+  uint8_t In(IoPort port) override {
+    if (port == 0x22E) return 0x80;  // data available
+    if (port != 0x22A) return 0x00;  // the write port is never busy
+    ++data_reads;
+    return data_reads == answer_at_ ? 0xAA : 0x00;
+  }
+  void Out(IoPort port, uint8_t value) override { writes.push_back({port, value}); }
+  long data_reads = 0;
+  std::vector<std::pair<IoPort, uint8_t>> writes;
+
+ private:
+  long answer_at_;
+};
+
+TEST(ResetDsp, CountsOnlyAnAnswerInFewerThanThirtyThousandReads) {
+  struct Case {
+    long answer_at;  // 0: never
+    int16_t result;
+    long reads;
+  } cases[] = {
+      {1, 1, 1},
+      {2, 1, 2},
+      {29999, 1, 29999},
+      {30000, 0, 30000},  // the last attempt is one too many
+      {30001, 0, 30000},
+      {0, 0, 30000},
+  };
+  for (const Case& c : cases) {
+    auto headless = InstallHeadlessPlatform();
+    LateResetDsp dsp(c.answer_at);
+    PortHandle handle = Pc().ports.Register(0x220, 16, &dsp);
+    ParseBlasterText("A220 I5 D1 H5");
+    EXPECT_EQ(ResetDsp(), c.result) << "answer at read " << c.answer_at;
+    EXPECT_EQ(Card.reset_result, c.result) << "answer at read " << c.answer_at;
+    EXPECT_EQ(dsp.data_reads, c.reads) << "answer at read " << c.answer_at;
+    EXPECT_EQ(dsp.writes, (std::vector<std::pair<IoPort, uint8_t>>{{0x226, 1}, {0x226, 0}}));
+  }
 }
 
 TEST(SoftwareDelay, EachDspAccessCountsItsFourThousandPasses) {

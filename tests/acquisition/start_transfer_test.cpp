@@ -102,6 +102,29 @@ TEST_F(DriverWrites, StartTransferForEveryChannelAndDirection) {
   }
 }
 
+TEST_F(DriverWrites, PageAndWordAddressFollowTheRingsPhysicalAddress) {
+  struct Case {
+    int32_t segment, offset;
+    uint8_t page, address_low, address_high;
+  } cases[] = {
+      {0x2A01, 0x0000, 0x02, 0x08, 0x50},  // 0x2A010
+      {0x3800, 0x0000, 0x03, 0x00, 0xC0},  // 0x38000: an odd page keeps bit 16 in the word address
+      {0x1F00, 0x1000, 0x02, 0x00, 0x00},  // 0x20000
+      {0x9000, 0xFFF0, 0x09, 0xF8, 0xFF},  // 0x9FFF0
+      {0x0000, 0x0010, 0x00, 0x08, 0x00},  // 0x00010
+  };
+  for (const Case& c : cases) {
+    device.writes.clear();
+    Ring.segment = c.segment;
+    Ring.offset = c.offset;
+    ASSERT_EQ(StartTransfer(TransferMode::kCapture16, 1, 8000), 0);
+    ASSERT_GE(device.writes.size(), 8u);
+    EXPECT_EQ(device.writes[3], (Write{0xC4, c.address_low})) << std::hex << c.segment << ":" << c.offset;
+    EXPECT_EQ(device.writes[4], (Write{0xC4, c.address_high})) << std::hex << c.segment << ":" << c.offset;
+    EXPECT_EQ(device.writes[7], (Write{0x8B, c.page})) << std::hex << c.segment << ":" << c.offset;
+  }
+}
+
 TEST_F(DriverWrites, StereoAsksForTheStereoModeByte) {
   ASSERT_EQ(StartTransfer(TransferMode::kCapture16, 2, 8000), 0);
   ASSERT_EQ(device.writes.size(), 19u);

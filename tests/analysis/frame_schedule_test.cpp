@@ -25,6 +25,8 @@ struct RecordingSink : ColumnSink {
 struct CountingHook : FrameHook {
   std::vector<const int16_t*> frames;
   int withLine = 0;
+  std::vector<int> packedAt;  // ColumnX at each packed column
+  void AfterPackedColumn() override { packedAt.push_back(ColumnX); }
   void AfterFrame(const int16_t* frame, int, const int16_t* line, int) override {
     frames.push_back(frame);
     withLine += line != nullptr;
@@ -138,6 +140,7 @@ TEST(FrameSchedule, PackFourHoldsTheMaximumPerColumn) {
   EXPECT_EQ(sink.xs[0], 0);
   EXPECT_EQ(sink.xs[1], 1);
   EXPECT_EQ(ColumnX, 2);
+  EXPECT_EQ(hook.packedAt, (std::vector<int>{1, 2}));
   // Period 8 samples: bin 32, drawn at pixel 64 of the FFT 256 column.
   int loudest = 0;
   for (int i = 1; i < 224; ++i)
@@ -145,6 +148,33 @@ TEST(FrameSchedule, PackFourHoldsTheMaximumPerColumn) {
   EXPECT_EQ(loudest + 1, 64);
   EXPECT_GT(sink.columns[0][63], 10);
   for (int16_t v : sink.columns[1]) EXPECT_EQ(v, 0);  // four silent frames
+}
+
+TEST(FrameSchedule, PackAverageAddsAQuarterOfEachLine) {
+  Defaults(256, 256, 256, 1024);  // 4 frames per block, one column
+  Settings.PACK = 4;
+  Settings.PACKMODE = 1;
+  BuildWindow(0, 256);
+  BuildLevelTable(7, 1);  // LIN with one amplitude per level: levels show the values
+  std::vector<int16_t> block(1024, 0);
+  for (int k = 0; k < 256; ++k) block[512 + k] = static_cast<int16_t>((k / 4) % 2 ? 8000 : -8000);
+  // The loud frame on its own, for its line values.
+  AnalyseFrame(block.data() + 512, 512, 130);
+  const std::vector<int16_t> loud(SpectrumLine + 1, SpectrumLine + 131);
+  RecordingSink sink;
+  CountingHook hook;
+  ProcessBlock(block.data(), 1024, 130, 256, sink, hook);
+  ASSERT_EQ(sink.columns.size(), 1u);
+  // Pixel 2m shows line m: the sum of the four lines, each divided by 4.
+  for (int m = 1; m <= 128; ++m) ASSERT_EQ(sink.columns[0][2 * m - 1], loud[m - 1] / 4) << m;
+  EXPECT_GT(loud[31], 1000);  // bin 32 carries the tone
+}
+
+TEST(FrameSchedule, ZeroStepFallsBackToTheTransformLength) {
+  Defaults(256, 256, 0, 1024);
+  int starts[8];
+  EXPECT_EQ(FrameStarts(1024, starts, 8), 4);
+  EXPECT_EQ(starts[3], 768);
 }
 
 TEST(FrameSchedule, SpectrumOffStillCountsFrames) {

@@ -141,6 +141,17 @@ TEST_F(SetupFiles, LoopThroughTwoFilesIsStopped) {
   EXPECT_TRUE(Shown(" PING.MY2 is being read already: not loaded again"));
 }
 
+TEST_F(SetupFiles, NestingHasALimit) {
+  for (int i = 0; i < 20; ++i) folder.Write("N" + std::to_string(i) + ".MY2", "LOAD N" + std::to_string(i + 1) + "\r\n");
+  folder.Write("N20.MY2", "FFT 1024\r\n");
+  Settings.INFO = 0;  // no summaries: the message stays on the screen
+  LoadSetup("LOAD N0");
+  EXPECT_TRUE(Shown(" N16.MY2: setup files nested too deep: not loaded"));
+  EXPECT_EQ(Settings.FFT, 256);
+  EXPECT_EQ(speaker.beeps, 1);
+  EXPECT_EQ(SetupDepth(), 0);
+}
+
 TEST_F(SetupFiles, QuitInsideASetupFileEndsReading) {
   folder.Write("BYE.MY2", "FFT 512\r\nQ\r\nFFT 1024\r\n");
   LoadSetup("LOAD BYE");

@@ -161,6 +161,7 @@ TEST_F(Toolpad, LoopWithoutPlaybackSaysSoAndEnds) {
   IdslCommand();
   EXPECT_NE(ScreenText().find("C:\\ONE.M32: playback is not built yet"), std::string::npos);
   EXPECT_FALSE(IdslLoopActive);
+  EXPECT_TRUE(keys.Empty());
 }
 
 TEST_F(Toolpad, IdslPlaysEachPickWithItsCompanionFiles) {

@@ -147,6 +147,36 @@ TEST_F(Program, QuitFromTheMenu) {
   EXPECT_FALSE(Has(run, ">> FFT 512"));  // nothing is read after QUIT
 }
 
+TEST_F(Program, ShellRunsTheTypedCommandInItsOwnCase) {
+  ProgramRun run = RunVelka(folder, "{ENTER}shell echo Hello > shell-out.txt{ENTER}", "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(ReadAll(folder / "shell-out.txt"), "Hello\n");
+}
+
+TEST_F(Program, MissingExternalProgramIsOneLineAndTheMenuReturns) {
+  ProgramRun run = RunVelka(folder, "{ENTER}KM2718{ENTER}", "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(HasLine(run, " velka: KM2718 is not installed (no km2718 on PATH)"));
+  const size_t message = run.transcript.find("KM2718 is not installed");
+  EXPECT_NE(run.transcript.find(" Acquisition & Storage ", message), std::string::npos);  // the menu again
+}
+
+TEST_F(Program, DriveOptionMapsALetterToAFolder) {
+  folder.Write("other/NIGHT.MY2", "FFT 512\r\n");
+  ProgramRun run = RunVelka(folder, "{ENTER}LOAD D:\\NIGHT{ENTER}", "", kBlaster, "--drive D=other");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(HasLine(run, " >> FFT 512"));
+}
+
+TEST_F(Program, IdslPicksAFileThroughTheBuiltInPicker) {
+  folder.Write("BIRD.M44");
+  folder.Write("FROG.DAP");
+  ProgramRun run = RunVelka(folder, "{ENTER}IDSL{ENTER}{DOWN}{ENTER}{SPACE}", "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(Has(run, " Pick a file to play from C:\\"));
+  EXPECT_TRUE(HasLine(run, " C:\\FROG.DAP: playback is not built yet"));
+}
+
 TEST_F(Program, MenuScreenshot) {
   ProgramRun run = RunVelka(folder, "{ENTER}", "", kBlaster, "--screenshot menu.png");
   ASSERT_EQ(run.status, 0) << run.errors;
@@ -192,6 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"--bogus", false, "unknown option --bogus"},
                       OptionCase{"--headless --scale 0", false, "--scale takes a whole factor"},
                       OptionCase{"--headless --drive Q", false, "--drive takes X=DIR"},
+                      OptionCase{"--headless --drive D=no-such-folder", false, "D=no-such-folder: no such folder"},
                       OptionCase{"--headless --input tone:abc", false, "velka: "},
                       OptionCase{"--headless --keys @no-such-file", false, "no-such-file"},
                       OptionCase{"--headless --keys", false, "--keys needs a value"}));

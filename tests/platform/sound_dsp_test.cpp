@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -207,6 +208,44 @@ TEST_F(SoundDspTest, DirectDacBytesReachTheListener) {
   for (uint8_t b : {0x10, 0x32, 0x10, 0x00}) Write(b);
   EXPECT_EQ(heard, (std::vector<uint8_t>{0x32, 0x00}));
   EXPECT_EQ(card->Dsp().DirectDacBytes(), 2);
+}
+
+TEST_F(SoundDspTest, WithoutTheAutoInitialiseBitATransferEndsAfterOneLength) {
+  RecordingSink sink;
+  card->Dsp().SetSink(&sink);
+  struct Case {
+    uint8_t dma_mode, command, mode, length_low;
+    bool input;
+    int words;  // one length: length byte + 1 samples, two words each in stereo
+  } cases[] = {
+      {0x55, 0xB8, 0x10, 7, true, 8},    // input, FIFO off
+      {0x55, 0xBA, 0x10, 4, true, 5},    // input, FIFO on
+      {0x55, 0xBA, 0x30, 5, true, 6},    // stereo: the length counts both channels
+      {0x59, 0xB0, 0x10, 9, false, 10},  // output
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 64; ++i) ring[i] = c.input ? int16_t{-1} : static_cast<int16_t>(200 + i);
+    sink.played.clear();
+    ProgramDma(c.dma_mode, 64);
+    for (uint8_t b : std::vector<uint8_t>{0x42, 0x3E, 0x80, 0x41, 0x3E, 0x80, c.command, c.mode, c.length_low, 0x00})
+      Write(b);
+    ASSERT_TRUE(card->Dsp().Running());
+    clock.now += 40.0 / 16000;
+    EXPECT_EQ(Count(), 63 - c.words) << std::hex << int{c.command};
+    EXPECT_FALSE(card->Dsp().Running()) << std::hex << int{c.command};
+    EXPECT_TRUE(card->Dsp().Interrupt16Pending()) << std::hex << int{c.command};
+    Write(0xD6);  // nothing to continue
+    clock.now += 40.0 / 16000;
+    EXPECT_EQ(Count(), 63 - c.words) << std::hex << int{c.command};
+    if (c.input) {
+      EXPECT_NE(ring[c.words - 1], -1) << std::hex << int{c.command};
+      EXPECT_EQ(ring[c.words], -1) << std::hex << int{c.command};
+    } else {
+      ASSERT_EQ(sink.played.size(), static_cast<size_t>(c.words));
+      EXPECT_EQ(sink.played.back(), 200 + c.words - 1);
+    }
+    pc->ports.In(0x22F);
+  }
 }
 
 TEST_F(SoundDspTest, ResetStopsARunningTransfer) {

@@ -127,6 +127,60 @@ TEST_F(VgaRegisters, WriteMode2SpreadsTheColourBitsThroughTheBitMask) {
   EXPECT_EQ(At(40), (Planes{0x7E, 0x81, 0x7E, 0x81}));
 }
 
+TEST_F(VgaRegisters, WriteModesCombineRotateSetResetFunctionBitMaskAndMapMask) {
+  // The latches come from offset 20; the write goes to offset 21, so the
+  // planes the map mask leaves out keep what offset 21 held.
+  const Planes latched = {0xF0, 0xCC, 0xAA, 0x00};
+  const Planes held = {0x11, 0x22, 0x33, 0x44};
+  struct Case {
+    const char* what;
+    uint8_t mode, rotate_function, set_reset, enable, bit_mask, map_mask, data;
+    Planes expected;
+  };
+  const Case cases[] = {
+      // 0x81 turned right by 4 is 0x18; plane 1 takes 0xFF from set/reset;
+      // XOR with the latches, then the low four bits only.
+      {"mode 0 rotate XOR set/reset", 0, 0x18 | 4, 0x02, 0x02, 0x0F, 0x0F, 0x81, {0xF8, 0xC3, 0xA2, 0x08}},
+      {"the same through map mask 5", 0, 0x18 | 4, 0x02, 0x02, 0x0F, 0x05, 0x81, {0xF8, 0x22, 0xA2, 0x44}},
+      // Colour 5 fills planes 0 and 2; AND with the latches; rotation plays
+      // no part in write mode 2.
+      {"mode 2 AND", 2, 0x08 | 3, 0x00, 0x00, 0xF0, 0x0F, 0x05, {0xF0, 0x0C, 0xAA, 0x00}},
+      // Set/reset 9 is the colour whatever enable says; 0xF0 turned right
+      // by 2 is 0x3C, ANDed with the bit mask 0x0F gives the mask 0x0C.
+      {"mode 3 rotate", 3, 0x00 | 2, 0x09, 0x00, 0x0F, 0x0F, 0xF0, {0xFC, 0xC0, 0xA2, 0x0C}},
+      // Mask 0x81; set/reset 2 ORed with the latches.
+      {"mode 3 OR", 3, 0x10, 0x02, 0x0F, 0xFF, 0x0F, 0x81, {0xF0, 0xCD, 0xAA, 0x00}},
+  };
+  for (const Case& c : cases) {
+    Put(20, latched);
+    Put(21, held);
+    Gc(0, c.set_reset);
+    Gc(1, c.enable);
+    Gc(3, c.rotate_function);
+    Gc(5, c.mode);
+    Gc(8, c.bit_mask);
+    MapMask(c.map_mask);
+    memory.Read8(kA000 + 20);
+    memory.Write8(kA000 + 21, c.data);
+    EXPECT_EQ(At(21), c.expected) << c.what;
+    EXPECT_EQ(At(20), latched) << c.what;
+  }
+}
+
+TEST_F(VgaRegisters, DacIndexWrapsAndReadAndWriteStepApart) {
+  ports.Out(0x3C8, 255);
+  const uint8_t written[6] = {0xC1, 2, 3, 4, 5, 0xFF};
+  for (uint8_t v : written) ports.Out(0x3C9, v);
+  EXPECT_EQ(ports.In(0x3C8), 1);  // 255 then 0 written
+  ports.Out(0x3C7, 0);
+  EXPECT_EQ(ports.In(0x3C9), 4);
+  EXPECT_EQ(ports.In(0x3C9), 5);
+  EXPECT_EQ(ports.In(0x3C9), 63);
+  ports.Out(0x3C7, 255);
+  const uint8_t expected[6] = {0x01, 2, 3, 4, 5, 63};  // six bits each, then on to register 0
+  for (uint8_t v : expected) EXPECT_EQ(ports.In(0x3C9), v);
+}
+
 TEST_F(VgaRegisters, ReadMode0AnswersThePlaneOfReadMapSelect) {
   Put(77, {0xA1, 0xB2, 0xC3, 0xD4});
   const uint8_t expected[4] = {0xA1, 0xB2, 0xC3, 0xD4};

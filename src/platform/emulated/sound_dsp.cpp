@@ -32,6 +32,7 @@ int ParamsOf(uint8_t command) {
 
 // Bits of a 0xBx transfer command and of its mode byte.
 constexpr uint8_t kTransferInput = 0x08;  // A/D; clear: D/A
+constexpr uint8_t kTransferAutoInit = 0x04;
 constexpr uint8_t kModeStereo = 0x20;
 
 // The start-up sound on the direct DAC is a short square wave; without a
@@ -156,6 +157,8 @@ void SoundDsp::Execute() {
 void SoundDsp::StartTransfer(uint8_t command) {
   if (running_) Pause();
   input_ = (command & kTransferInput) != 0;
+  auto_init_ = (command & kTransferAutoInit) != 0;
+  single_cycle_done_ = false;
   transfer_mode_ = params_[0];
   stereo_ = (transfer_mode_ & kModeStereo) != 0;
   transfer_length_ = static_cast<uint32_t>(params_[1] | (params_[2] << 8)) + 1;
@@ -177,7 +180,7 @@ void SoundDsp::Pause() {
 }
 
 void SoundDsp::Continue() {
-  if (transfer_length_ == 0) return;  // nothing was ever started
+  if (transfer_length_ == 0 || single_cycle_done_) return;  // nothing to go on with
   running_ = true;
   started_at_ = Now();
   frames_due_base_ = frames_moved_;
@@ -214,6 +217,10 @@ void SoundDsp::MoveFrames(int64_t frames) {
   const bool live = frames < 0;
   while (live || frames > 0) {
     int n = live ? kChunkFrames : static_cast<int>(std::min<int64_t>(frames, kChunkFrames));
+    if (!auto_init_) {
+      const uint32_t left = transfer_length_ - samples_in_block_;
+      n = std::min<int>(n, static_cast<int>((left + per_frame - 1) / per_frame));
+    }
     if (input_) {
       int got = 0;
       if (source_started_) got = source_->Read(mono, n);
@@ -237,6 +244,11 @@ void SoundDsp::MoveFrames(int64_t frames) {
     while (samples_in_block_ >= transfer_length_) {
       samples_in_block_ -= transfer_length_;
       irq16_pending_ = true;
+      if (!auto_init_) {
+        running_ = false;
+        single_cycle_done_ = true;
+        return;
+      }
     }
   }
 }

@@ -2,7 +2,8 @@
 // write command/data (bit 7 of a read = busy), read status (bit 7 = data
 // available) and the 16-bit interrupt acknowledge. It answers the commands the
 // system uses: direct DAC output 0x10, output and input rate 0x41/0x42, the
-// 16-bit transfers 0xB0..0xBF with their mode and length bytes, pause and
+// 16-bit transfers 0xB0..0xBF with their mode and length bytes (without the
+// auto-initialise bit a transfer ends after one length), pause and
 // continue 0xD5/0xD6, and the version query 0xE1.
 //
 // A running transfer moves one word per sample (two for stereo) through its
@@ -124,6 +125,8 @@ class SoundDsp : public PortDevice, public DmaRequester {
   uint8_t transfer_mode_ = 0;
   uint32_t transfer_length_ = 0;  // samples per interrupt
   uint32_t samples_in_block_ = 0;
+  bool auto_init_ = true;         // clear: the transfer ends after one length
+  bool single_cycle_done_ = false;
   bool irq16_pending_ = false;
   double started_at_ = 0;         // clock when the pacing began
   int64_t frames_due_base_ = 0;   // frames moved before that
