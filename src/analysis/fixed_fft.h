@@ -12,16 +12,22 @@
 //   v + <v * -19195>16 (the word 0xB505).
 // - Products are 32-bit and rounded to nearest with ties upward:
 //   <P>15 = floor(P / 2^15) + bit 14 of P, <P>16 = floor(P / 2^16) + bit 15.
-// - Every addition that the transform guards is checked against the 16-bit
-//   range. On overflow the whole working set is halved as (v + 1) >> 1
+// - Guarded (checked against the 16-bit range): every butterfly sum and
+//   difference; each component of a twiddle product, taken as the exact sum
+//   of its rounded products (or of the two 1/sqrt(2)-scaled values), also
+//   when it is negated; in the real split Re A + Re B, Im A - Im B,
+//   Re A - Re B, Im A + Im B, e, d, the four outputs (hi + e and its
+//   negation) and the negated Im z[M/2]. On overflow the whole working set
+//   is halved as (v + 1) >> 1
 //   (32767 -> 16384, -32768 -> -16384), s is incremented and the butterfly
 //   that overflowed is computed again from its halved inputs.
 // - No floating point and no allocation inside the transform; working
 //   storage is module-level, so the routine is not reentrant.
 //
-// The butterfly order is fixed (stages of span M/2 .. 8 group by group, then
-// the last three stages eight blocks of eight points at a time, then the bit
-// reversal and the real split, k increasing), so the vector path and the
+// The butterfly order is fixed (stages of span M/2 .. 8 group by group, k
+// increasing; then the last three stages in chunks of eight blocks of eight
+// points, each of twelve steps across the chunk's blocks; then the bit
+// reversal and the real split, k increasing), so the vector paths and the
 // scalar path halve at the same points and give bit-identical output.
 #pragma once
 #include <cstdint>

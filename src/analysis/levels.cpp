@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace velka {
 
@@ -49,9 +50,9 @@ const char* LevelScalePrompt(int dbScale) {
   return nullptr;
 }
 
-void BuildLevelTable(int dbScale, int dbThreshold) {
-  if (dbScale <= 0 && dbScale == PreviousScale) return;
-  PreviousScale = dbScale;
+namespace {
+
+void FillLevelTable(int dbScale, int dbThreshold) {
   for (int16_t& v : LevelTable) v = 0;
   const long double* decibels = DecibelValues();
 
@@ -95,6 +96,43 @@ void BuildLevelTable(int dbScale, int dbThreshold) {
     default:
       break;
   }
+}
+
+// The last table built for one of the seven scales. Every settings refresh
+// asks for the table again, nearly always with the same scale and threshold.
+struct BuiltTable {
+  bool valid = false;
+  int scale = 0;
+  int threshold = 0;
+  int16_t entries[kLevelTableSize + 1];
+  float dbPerColour = 0;
+  std::string label;
+};
+BuiltTable LastBuilt;
+
+}  // namespace
+
+void BuildLevelTable(int dbScale, int dbThreshold) {
+  if (dbScale <= 0 && dbScale == PreviousScale) return;
+  PreviousScale = dbScale;
+  const bool known_scale = dbScale >= 1 && dbScale <= 7;
+  // A table that still holds every entry of the last build for the same scale
+  // and threshold is what a rebuild would write; anything that changed an
+  // entry since then gets the full rebuild.
+  if (known_scale && LastBuilt.valid && LastBuilt.scale == dbScale && LastBuilt.threshold == dbThreshold &&
+      std::memcmp(LastBuilt.entries, LevelTable, sizeof LevelTable) == 0) {
+    LevelDbPerColour = LastBuilt.dbPerColour;
+    LevelLabel = LastBuilt.label;
+    return;
+  }
+  FillLevelTable(dbScale, dbThreshold);
+  LastBuilt.valid = known_scale;
+  if (!known_scale) return;
+  LastBuilt.scale = dbScale;
+  LastBuilt.threshold = dbThreshold;
+  std::memcpy(LastBuilt.entries, LevelTable, sizeof LevelTable);
+  LastBuilt.dbPerColour = LevelDbPerColour;
+  LastBuilt.label = LevelLabel;
 }
 
 }  // namespace velka

@@ -75,6 +75,10 @@ bool ArgValue(std::string_view argument, int16_t& setting) {
   return StoreInt(TextValue(argument), setting);
 }
 
+bool StoreField(std::string_view argument, int k, int16_t& setting) {
+  return StoreInt(TextValue(Field(argument, k)), setting);
+}
+
 bool AskInt(std::string_view prompt, int16_t& setting, Question question) {
   return StoreInt(InputNumber(prompt, question), setting);
 }

@@ -38,6 +38,9 @@ bool StoreInt(double value, int16_t& setting);
 bool StoreInt(double value, int32_t& setting);
 bool StoreReal(double value, float& setting);
 
+// Field k stored under the same rule; a refusal names the value as typed.
+bool StoreField(std::string_view argument, int k, int16_t& setting);
+
 // A prompt asked in any case, whatever the argument.
 bool AskInt(std::string_view prompt, int16_t& setting, Question question = Question::kAsk);
 

@@ -42,6 +42,7 @@ std::span<const KeywordTable> AllKeywordTables() {
   static const KeywordTable tables[] = {
       AcquisitionKeywords(),
       AnalysisKeywords(),
+      DisplayKeywords(),
       EnvelopeTrackTriggerKeywords(),
       ProgramKeywords(),
   };

@@ -54,9 +54,9 @@ void TrackSet(const Command& c) {
     AskInt(" Treshold (0-32000) ", S().TrackThreshold);
     return;
   }
-  StoreInt(static_cast<double>(FieldInt(c.argument, 1)), S().TrackFrom);
-  StoreInt(static_cast<double>(FieldInt(c.argument, 2)), S().TrackTo);
-  StoreInt(static_cast<double>(FieldInt(c.argument, 3)), S().TrackThreshold);
+  StoreField(c.argument, 1, S().TrackFrom);
+  StoreField(c.argument, 2, S().TrackTo);
+  StoreField(c.argument, 3, S().TrackThreshold);
 }
 
 void TrackMode(const Command& c) {
@@ -64,7 +64,7 @@ void TrackMode(const Command& c) {
   int16_t mode = S().TRACKMODE;
   if (asked) {
     if (!AskInt(" Track Mode (0\xFB:display  1:save data  2:plot&save", mode, Question::kNone)) return;
-  } else if (!StoreInt(static_cast<double>(FieldInt(c.argument, 1)), mode)) {
+  } else if (!StoreField(c.argument, 1, mode)) {
     return;
   }
   S().TRACKMODE = mode;
@@ -84,10 +84,10 @@ void TrigMode(const Command& c) {
     AskInt(" Trig Reject (ms) ", S().TrigReject, Question::kNone);
     if (mode == 3) AskInt(" Trigger Freq Line ", S().TrigLine);
   } else {
-    StoreInt(static_cast<double>(FieldInt(c.argument, 1)), mode);
-    StoreInt(static_cast<double>(FieldInt(c.argument, 2)), S().TrigThreshold);
-    StoreInt(static_cast<double>(FieldInt(c.argument, 3)), S().TrigReject);
-    if (mode == 3) StoreInt(static_cast<double>(FieldInt(c.argument, 4)), S().TrigLine);
+    StoreField(c.argument, 1, mode);
+    StoreField(c.argument, 2, S().TrigThreshold);
+    StoreField(c.argument, 3, S().TrigReject);
+    if (mode == 3) StoreField(c.argument, 4, S().TrigLine);
   }
   S().TRIGMODE = (mode < 1 || mode > 3) ? int16_t{2} : mode;
   if (S().TrigReject < 1) S().TrigReject = 1;

@@ -9,6 +9,7 @@ namespace velka {
 
 KeywordTable AcquisitionKeywords();
 KeywordTable AnalysisKeywords();
+KeywordTable DisplayKeywords();
 KeywordTable EnvelopeTrackTriggerKeywords();
 KeywordTable ProgramKeywords();
 

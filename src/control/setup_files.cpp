@@ -9,6 +9,7 @@
 #include "control/line_text.h"
 #include "control/commands.h"
 #include "control/external.h"
+#include "control/file_listing.h"
 #include "control/item_reader.h"
 #include "control/program_state.h"
 #include "control/refresh.h"
@@ -29,15 +30,6 @@ constexpr int kMaxSetupDepth = 16;
 
 // Host paths of the setup files being read, outermost first.
 std::vector<std::string> open_setups;
-
-void ListSetupFiles() {
-  TextScreen& screen = Pc().text;
-  for (const std::string& name : Pc().dos.List("*.MY2")) {
-    screen.Print(name);
-    screen.NextZone();
-  }
-  if (screen.Col() != 1) screen.NewLine();
-}
 
 // A file that is not read is reported as an unknown command is: the line,
 // a key wait and a beep, so that it can be read before the page goes on.
@@ -98,7 +90,7 @@ void LoadSetup(std::string_view command_line) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
   std::string name;
   if (line == "LOAD") {
-    ListSetupFiles();
+    ListFilesInColumns("*.MY2");
     name = InputText(" Setup File ");
   } else {
     name = line.size() > 4 ? line.substr(4) : "";

@@ -35,8 +35,10 @@ int ApplyColourMap(int number);
 // The caller may store the result back (12 gives 0).
 int LoadColourMap(int lutNumber);
 
-// Reads a colour-table file: up to sixteen whole numbers separated by commas
-// or line ends; number k becomes the packed colour of palette index k. A
+// Reads a colour-table file: up to sixteen whole numbers separated as
+// numeric text input separates them (commas, line ends, blanks; an empty
+// item between commas is 0); number k becomes the packed colour of palette
+// index k, components not limited. A
 // missing file changes nothing; a file that ends early (or holds something
 // that is not a number) keeps the colours not read. Returns whether the
 // file existed. The name is a DOS path.

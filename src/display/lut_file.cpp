@@ -10,19 +10,27 @@
 namespace velka {
 namespace {
 
-// The next field of the file: text up to a comma or a line end. Empty
-// fields (blank lines, the LF of a CR LF) are skipped. false at the end.
-bool NextField(std::FILE* file, std::string* field) {
-  for (;;) {
-    field->clear();
-    int ch = std::fgetc(file);
-    if (ch == EOF) return false;
-    while (ch != EOF && ch != ',' && ch != '\r' && ch != '\n') {
-      if (field->size() < 64) field->push_back(static_cast<char>(ch));
-      ch = std::fgetc(file);
-    }
-    if (field->find_first_not_of(" \t") != std::string::npos) return true;
+bool IsBlank(int ch) { return ch == ' ' || ch == '\t'; }
+bool IsLineEnd(int ch) { return ch == '\r' || ch == '\n'; }
+bool IsFileEnd(int ch) { return ch == EOF || ch == 0x1A; }  // Ctrl-Z ends a DOS text file
+
+// The next item of numeric text input: blanks and line ends before it are
+// skipped; the item ends at a blank, a comma or a line end, and a comma
+// after it (blanks between allowed) is its separator. An empty item between
+// two commas reads as 0, as numeric input reads it. false at the end.
+bool NextItem(std::FILE* file, std::string* item) {
+  item->clear();
+  int ch = std::fgetc(file);
+  while (IsBlank(ch) || IsLineEnd(ch)) ch = std::fgetc(file);
+  if (IsFileEnd(ch)) return false;
+  if (ch == ',') return true;
+  while (!IsFileEnd(ch) && !IsBlank(ch) && !IsLineEnd(ch) && ch != ',') {
+    if (item->size() < 64) item->push_back(static_cast<char>(ch));
+    ch = std::fgetc(file);
   }
+  while (IsBlank(ch)) ch = std::fgetc(file);
+  if (ch != ',' && ch != EOF) std::ungetc(ch, file);
+  return true;
 }
 
 }  // namespace
@@ -32,7 +40,7 @@ bool LoadLutFile(std::string_view name) {
   std::FILE* file = Pc().dos.Open(name, OpenMode::kRead);
   if (file == nullptr) return false;
   std::string field;
-  for (int index = 0; index < 16 && NextField(file, &field); ++index) {
+  for (int index = 0; index < 16 && NextItem(file, &field); ++index) {
     // Text that is not a number ends the table; the colours after it stay.
     if (!IsNumberText(field)) break;
     const int64_t value = std::clamp<int64_t>(RoundHalfEven(TextValue(field)), INT32_MIN, INT32_MAX);

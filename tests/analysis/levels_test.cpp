@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "analysis/levels.h"
 
@@ -70,6 +72,26 @@ TEST(LevelTable, PromptsAndClipping) {
   BuildLevelTable(1, 0);
   EXPECT_EQ(LevelOf(40000), LevelTable[32766]);
   EXPECT_EQ(LevelOf(-5), 0);
+}
+
+TEST(LevelTable, RepeatedBuildGivesTheFullTableEvenAfterAnEntryChanged) {
+  BuildLevelTable(2, 40);
+  const std::vector<int16_t> built(LevelTable, LevelTable + kLevelTableSize + 1);
+  const std::string label = LevelLabel;
+  LevelTable[5000] = -7;  // anything that wrote the table since the last build
+  LevelTable[0] = 3;
+  LevelLabel = "changed";
+  LevelDbPerColour = 99;
+  BuildLevelTable(2, 40);
+  EXPECT_EQ(std::vector<int16_t>(LevelTable, LevelTable + kLevelTableSize + 1), built);
+  EXPECT_EQ(LevelLabel, label);
+  EXPECT_EQ(LevelDbPerColour, 5);
+  LevelLabel = "changed";
+  BuildLevelTable(2, 40);  // the table is intact: the label still comes back
+  EXPECT_EQ(LevelLabel, label);
+  BuildLevelTable(2, 41);  // a new threshold is a new table
+  EXPECT_EQ(LevelLabel, "5dB/colour 41dB");
+  EXPECT_NE(std::vector<int16_t>(LevelTable, LevelTable + kLevelTableSize + 1), built);
 }
 
 TEST(LevelTable, NonPositiveScaleIsKeptWhenRepeated) {

@@ -105,6 +105,9 @@ TEST_F(InterpreterTest, ValuesThatDoNotFitAreRefused) {
       {"KEYPOLL 3E9", " KEYPOLL: 3E+09 is out of range, setting unchanged !"},
       {"SF 1E39", " SF: INF is out of range, setting unchanged !"},
       {"TRACKSET 1,99999,3", " TRACKSET: 99999 is out of range, setting unchanged !"},
+      // A field names the value as typed, however large.
+      {"TRACKSET 1,1E30,3", " TRACKSET: 1E+30 is out of range, setting unchanged !"},
+      {"TRIGMODE 1,-4E20", " TRIGMODE: -4E+20 is out of range, setting unchanged !"},
       {"WS 32767.6", " WS: 32767.6 is out of range, setting unchanged !"},
   };
   for (const auto& c : cases) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "control/settings.h"
 #include "display/screen_fixture.h"
 #include "platform/platform.h"
@@ -74,6 +76,53 @@ TEST_F(ColourMaps, BuiltInRampsWithLimitsAndFixedEnds) {
     SCOPED_TRACE(testing::Message() << "map " << c.map);
     ApplyColourMap(c.map);
     ExpectEntries(c.entries);
+  }
+}
+
+// Every entry of maps 0..9, worked out from the ramp table as data: each
+// piece sets (red, green, blue) = base + slope * d over its indexes, later
+// pieces overwriting shared indexes; components limited to 0..63; then the
+// fixed ends.
+TEST_F(ColourMaps, EveryEntryOfTheRampMaps) {
+  struct Piece {
+    int from, to;
+    int base[3], slope[3];
+  };
+  const std::vector<std::vector<Piece>> ramps = {
+      {{0, 15, {60, 60, 60}, {-4, -4, -4}}},  // index 15 - d is grey 4d
+      {{0, 15, {0, 0, 0}, {4, 4, 4}}},
+      {{0, 5, {60, 60, 60}, {0, 0, -12}}, {5, 10, {60, 120, 0}, {0, -12, 0}}, {10, 15, {180, 0, 0}, {-12, 0, 0}}},
+      {{0, 5, {0, 0, 0}, {12, 0, 0}}, {5, 10, {60, -60, 0}, {0, 12, 0}}, {10, 15, {60, 60, -120}, {0, 0, 12}}},
+      {{0, 5, {60, 60, 60}, {-12, 0, 0}}, {5, 10, {0, 120, 60}, {0, -12, 0}}, {10, 15, {0, 0, 180}, {0, 0, -12}}},
+      {{0, 5, {0, 0, 0}, {0, 0, 12}}, {5, 10, {0, -48, 60}, {0, 12, 0}}, {10, 15, {-96, 60, 60}, {12, 0, 0}}},
+      {{0, 2, {63, 63, 63}, {0, 0, -10}},
+       {3, 6, {63, 108, 0}, {0, -15, 0}},
+       {7, 11, {191, 0, -65}, {-16, 0, 16}},
+       {12, 15, {0, 0, 206}, {0, 0, -13}}},
+      {{0, 2, {0, 0, 0}, {0, 0, 20}},
+       {3, 7, {-24, 0, 156}, {12, 0, -12}},
+       {8, 11, {60, -84, 0}, {0, 12, 0}},
+       {12, 15, {60, 60, -165}, {0, 0, 15}}},
+  };
+  auto limit = [](int v) { return v < 0 ? 0 : v > 63 ? 63 : v; };
+  for (int map = 0; map < 10; ++map) {
+    // Maps 8 and 9 are maps 6 and 7 with red and blue exchanged.
+    const std::vector<Piece>& pieces = ramps[map < 8 ? map : map - 2];
+    Rgb want[16] = {};
+    for (const Piece& p : pieces)
+      for (int d = p.from; d <= p.to; ++d) {
+        int c[3];
+        for (int k = 0; k < 3; ++k) c[k] = limit(p.base[k] + p.slope[k] * d);
+        want[d] = map < 8 ? Rgb{c[0], c[1], c[2]} : Rgb{c[2], c[1], c[0]};
+      }
+    const bool dark_on_light = map % 2 == 0;
+    want[0] = dark_on_light ? Rgb{63, 63, 63} : Rgb{0, 0, 0};
+    want[15] = dark_on_light ? Rgb{0, 0, 0} : Rgb{63, 63, 63};
+    ApplyColourMap(map);
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_EQ(Register(i), want[i]) << "map " << map << " register " << i;
+      EXPECT_EQ(Copy(i), want[i]) << "map " << map << " palette copy " << i;
+    }
   }
 }
 

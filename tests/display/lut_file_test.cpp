@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "control/settings.h"
 #include "display/colour_map.h"
 #include "display/screen_fixture.h"
@@ -78,6 +80,32 @@ TEST_F(LutFile, TextThatIsNotANumberEndsTheTable) {
   EXPECT_EQ(Copy(1), 2);
   EXPECT_EQ(Copy(2), Grey(8));
   EXPECT_EQ(Copy(3), Grey(12));
+}
+
+TEST_F(LutFile, NumbersAreSeparatedAsNumericInputSeparatesThem) {
+  struct Case {
+    const char* text;
+    std::vector<int32_t> read;  // entries 0.. read; the others keep map 1
+  };
+  const Case cases[] = {
+      {"0 16128 4128768\r\n", {0, 16128, 4128768}},  // blanks end a number
+      {"1 ,2\t3\r\n\r\n  4\n", {1, 2, 3, 4}},
+      {"5,,6", {5, 0, 6}},      // an empty item between commas is 0
+      {"7,\r\n8,", {7, 8}},    // a comma before the line end only separates
+      {"9\x1A" "10", {9}},      // Ctrl-Z ends the text
+  };
+  for (const Case& c : cases) {
+    ApplyColourMap(1);
+    folder.Write("SEP.LUT", c.text);
+    EXPECT_TRUE(LoadLutFile("SEP.LUT"));
+    for (int i = 0; i < 16; ++i) {
+      const int32_t want = i < static_cast<int>(c.read.size()) ? c.read[i]
+                           : i == 15                          ? Grey(63)
+                           : i == 0                           ? Grey(0)
+                                                              : Grey(4 * i);
+      EXPECT_EQ(Copy(i), want) << "file \"" << c.text << "\" index " << i;
+    }
+  }
 }
 
 }  // namespace

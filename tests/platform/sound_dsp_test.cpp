@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/emulated/sound_card.h"
@@ -256,6 +257,64 @@ TEST_F(SoundDspTest, ResetStopsARunningTransfer) {
   clock.now = 1.0;
   EXPECT_EQ(Count(), 15);
   EXPECT_EQ(Read(), 0xAA);
+}
+
+// A capture device as the card sees it: what has arrived, and how many
+// samples it could not keep.
+class LiveSource : public SampleSource {
+ public:
+  bool Start(int, std::string*) override { return true; }
+  int Read(int16_t* out, int count) override {
+    const int n = std::min<int>(count, static_cast<int>(queued.size()));
+    std::copy(queued.begin(), queued.begin() + n, out);
+    queued.erase(queued.begin(), queued.begin() + n);
+    return n;
+  }
+  bool Live() const override { return true; }
+  uint64_t Dropped() const override { return dropped; }
+  std::string Describe() const override { return "live"; }
+  std::vector<int16_t> queued;
+  uint64_t dropped = 0;
+};
+
+TEST(SoundDspLive, DroppedSamplesStillMoveTheCardOnAsSilenceAfterTheKeptOnes) {
+  Platform pc;
+  StepClock clock;
+  pc.clock = &clock;
+  auto owned = std::make_unique<LiveSource>();
+  LiveSource* live = owned.get();
+  EmulatedSoundCard card(pc, CardSettings{}, std::move(owned));
+  std::vector<int16_t> ring(64, -1);
+  MemoryHandle mapping = pc.memory.MapHost(0x30000, ring.data(), 64 * 2);
+  for (auto [port, value] : std::vector<std::pair<IoPort, uint8_t>>{
+           {0xD4, 5}, {0xD8, 0}, {0xD6, 0x55}, {0xC4, 0x00}, {0xC4, 0x80}, {0xC6, 63}, {0xC6, 0}, {0x8B, 3}, {0xD4, 1}})
+    pc.ports.Out(port, value);
+  for (uint8_t b : {0x42, 0x3E, 0x80, 0xBE, 0x10, 0x00, 0x40}) pc.ports.Out(0x22C, b);
+  auto count = [&] {
+    const uint8_t low = pc.ports.In(0xC6);
+    const uint8_t high = pc.ports.In(0xC6);
+    return high * 256 + low;
+  };
+  struct Step {
+    std::vector<int16_t> arrived;
+    uint64_t dropped;  // total since the start
+    int count;         // 63 minus every sample captured so far
+    int first, last;   // ring words this step wrote
+    int silent_from;   // where its silence begins
+  } steps[] = {
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0, 53, 0, 9, 10},
+      {{11, 12, 13}, 20, 30, 10, 32, 13},  // a long wait: 20 samples were lost after 13
+      {{14, 15}, 20, 28, 33, 34, 35},
+      {{}, 25, 23, 35, 39, 35},
+  };
+  for (const Step& s : steps) {
+    live->queued = s.arrived;
+    live->dropped = s.dropped;
+    EXPECT_EQ(count(), s.count);
+    for (size_t i = 0; i < s.arrived.size(); ++i) EXPECT_EQ(ring[s.first + i], s.arrived[i]) << s.first + i;
+    for (int i = s.silent_from; i <= s.last; ++i) EXPECT_EQ(ring[i], 0) << i;
+    EXPECT_EQ(ring[s.last + 1], -1) << "nothing beyond " << s.last;
+  }
 }
 
 TEST(CardSettingsFromBlaster, TakesBaseAndHighChannelOrKeepsTheFactorySetting) {

@@ -234,6 +234,21 @@ TEST_F(VgaRegisters, DacTakesThreeSixBitComponentsAndSteps) {
   for (uint8_t v : expected) EXPECT_EQ(ports.In(0x3C9), v);
 }
 
+TEST_F(VgaRegisters, DacStoresAColourOnlyWithItsThirdComponent) {
+  const DacColour before = vga.Dac().Colour(3);
+  ports.Out(0x3C8, 3);
+  ports.Out(0x3C9, 1);
+  ports.Out(0x3C9, 2);
+  EXPECT_EQ((Planes{vga.Dac().Colour(3).red, vga.Dac().Colour(3).green, vga.Dac().Colour(3).blue, 0}),
+            (Planes{before.red, before.green, before.blue, 0}));
+  ports.Out(0x3C8, 5);  // a new address drops the unfinished colour
+  for (uint8_t v : {7, 8, 9}) ports.Out(0x3C9, v);
+  const DacColour& three = vga.Dac().Colour(3);
+  const DacColour& five = vga.Dac().Colour(5);
+  EXPECT_EQ((Planes{three.red, three.green, three.blue, 0}), (Planes{before.red, before.green, before.blue, 0}));
+  EXPECT_EQ((Planes{five.red, five.green, five.blue, 0}), (Planes{7, 8, 9, 0}));
+}
+
 TEST_F(VgaRegisters, ModeSetGivesTheStandardColoursAndClearsMemory) {
   Put(0, {1, 2, 3, 4});
   ports.Out(0x3C8, 1);

@@ -22,6 +22,9 @@ class SampleSource {
   // not live always delivers `count`.
   virtual int Read(int16_t* out, int count) = 0;
   virtual bool Live() const { return false; }
+  // A live source: samples that arrived while nobody read and could not be
+  // kept, since Start. They came after everything still waiting to be read.
+  virtual uint64_t Dropped() const { return 0; }
   // For messages: "tone 1000 Hz", "file x.wav".
   virtual std::string Describe() const = 0;
 };

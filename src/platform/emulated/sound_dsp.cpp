@@ -169,6 +169,7 @@ void SoundDsp::StartTransfer(uint8_t command) {
   if (input_ && source_ != nullptr) {
     std::string message;
     source_started_ = source_->Start(input_rate_, &message);
+    dropped_seen_ = source_started_ ? source_->Dropped() : 0;
   }
   Continue();
 }
@@ -198,6 +199,12 @@ void SoundDsp::CatchUp() {
   if (!running_) return;
   if (input_ && source_started_ && source_->Live()) {
     MoveFrames(-1);
+    const uint64_t dropped = source_->Dropped();
+    if (dropped > dropped_seen_) {
+      const uint64_t missing = dropped - dropped_seen_;
+      dropped_seen_ = dropped;
+      MoveFrames(static_cast<int64_t>(missing), true);
+    }
     return;
   }
   const uint16_t rate = input_ ? input_rate_ : output_rate_;
@@ -209,8 +216,8 @@ void SoundDsp::CatchUp() {
 }
 
 // Moves `frames` frames (or, with -1, whatever a live source has) between the
-// converter and memory.
-void SoundDsp::MoveFrames(int64_t frames) {
+// converter and memory; with `silence`, zero samples instead of the source's.
+void SoundDsp::MoveFrames(int64_t frames, bool silence) {
   int16_t mono[kChunkFrames];
   int16_t words[2 * kChunkFrames];
   const int per_frame = stereo_ ? 2 : 1;
@@ -223,7 +230,7 @@ void SoundDsp::MoveFrames(int64_t frames) {
     }
     if (input_) {
       int got = 0;
-      if (source_started_) got = source_->Read(mono, n);
+      if (source_started_ && !silence) got = source_->Read(mono, n);
       if (live) {
         if (got == 0) break;
         n = got;

@@ -11,7 +11,10 @@
 // the channel's count register (one poll point of the platform), the samples
 // the clock says are due since the transfer started are taken from the
 // sample source (capture) or handed to the sink (playback). A live source
-// delivers what has arrived instead.
+// delivers what has arrived instead; samples it had to drop (nobody read the
+// count for a long while, as in a pause) are written as silence after the
+// ones it kept, so that the card's position still moves on by every sample
+// the device captured, as a card that never stops writing does.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -88,7 +91,7 @@ class SoundDsp : public PortDevice, public DmaRequester {
   void StartTransfer(uint8_t command);
   void Pause();
   void Continue();
-  void MoveFrames(int64_t frames);
+  void MoveFrames(int64_t frames, bool silence = false);
   void DirectDac(uint8_t value);
   double Now() const;
 
@@ -132,6 +135,7 @@ class SoundDsp : public PortDevice, public DmaRequester {
   int64_t frames_due_base_ = 0;   // frames moved before that
   int64_t frames_moved_ = 0;
   bool source_started_ = false;
+  uint64_t dropped_seen_ = 0;     // a live source's dropped samples already stood in for
 
   int direct_dac_bytes_ = 0;
   uint8_t last_dac_value_ = 0;

@@ -38,9 +38,12 @@ void VgaDac::ReadAddress(uint8_t index) {
 }
 
 void VgaDac::WriteData(uint8_t value) {
-  Component(colours_[write_index_], write_component_) = value & 0x3F;
-  ++changes_;
+  // The adapter gathers red and green and writes the register with the
+  // third component; a colour left unfinished is never stored.
+  Component(pending_, write_component_) = value & 0x3F;
   if (++write_component_ == 3) {
+    colours_[write_index_] = pending_;
+    ++changes_;
     write_component_ = 0;
     ++write_index_;  // wraps at 256 like the hardware's 8-bit address
   }

@@ -1,7 +1,8 @@
 // VGA DAC: 256 colour registers of three 6-bit components (red, green,
 // blue). Write the register number to 0x3C8 (writing) or 0x3C7 (reading),
-// then move red, green, blue through 0x3C9; the number steps on after each
-// third component. 0x3C6 is the pel mask applied to colour indexes.
+// then move red, green, blue through 0x3C9; a register is written with its
+// third component, and the number steps on then. 0x3C6 is the pel mask
+// applied to colour indexes.
 #pragma once
 #include <cstdint>
 
@@ -37,6 +38,7 @@ class VgaDac {
   DacColour colours_[256];
   uint8_t write_index_ = 0;
   uint8_t read_index_ = 0;
+  DacColour pending_;  // components written so far of the next register
   int write_component_ = 0;
   int read_component_ = 0;
   bool reading_ = false;

@@ -27,7 +27,7 @@ class SdlCaptureSource : public SampleSource {
 
   // The rate the device runs at after Start (SDL converts to the asked rate).
   int Rate() const { return rate_; }
-  uint64_t Dropped() const { return fifo_.Dropped(); }
+  uint64_t Dropped() const override { return fifo_.Dropped(); }
 
  private:
   SdlCaptureSource() = default;
