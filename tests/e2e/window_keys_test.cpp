@@ -23,15 +23,9 @@ class WindowKeys : public ::testing::Test {
   // the suite (a script that does not end the program leaves the window open).
   ProgramRun Run(const std::string& keys, const std::string& blaster = "A220 I5 D1 H5 P330 T6") {
     folder.Write("keys.txt", keys);
-    std::string command = "cd " + ShellQuoted(folder.path()) + " && env BLASTER=" + ShellQuoted(blaster) + " DISPLAY=" +
-                          xvfb.Display() + " SDL_AUDIODRIVER=dummy timeout 60 " + ShellQuoted(VELKA_PROGRAM) +
-                          " --input tone:1000 --keys @keys.txt --transcript transcript.txt 2>errors.txt >/dev/null";
-    ProgramRun run;
-    int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.transcript = ReadAll(folder / "transcript.txt");
-    run.errors = ReadAll(folder / "errors.txt");
-    return run;
+    return RunInFolder(folder, "env BLASTER=" + ShellQuoted(blaster) + " DISPLAY=" + xvfb.Display() +
+                                   " SDL_AUDIODRIVER=dummy timeout 60 " + ShellQuoted(VELKA_PROGRAM) +
+                                   " --input tone:1000 --keys @keys.txt --transcript transcript.txt 2>errors.txt >/dev/null");
   }
   XvfbServer xvfb;
   TempFolder folder;
