@@ -86,6 +86,9 @@ StartResult StartUp(const std::string& start_argument, bool* run_at_once) {
   FillTestNoise();
   std::string reply = AskLine(kStartPrompt);
   if (reply == "Q" || reply == "q") return StartResult::kEnded;
+  // The window closed (or the key script ended) before Enter: the user left
+  // here, so the default setup file and the start argument are not run.
+  if (HostQuit() && !ReplyEndedByEnter()) return StartResult::kEnded;
   SetGraphicsMode(true);
   Pc().text.Clear();
   SetDefaults();

@@ -250,6 +250,22 @@ TEST_F(Program, HalfTypedLinesAreNotCarriedOut) {
   }
 }
 
+// Leaving at the ENTER prompt (the keys end, or the window closes, before
+// Enter) ends the program there: the default setup file is not replayed.
+TEST_F(Program, LeavingAtTheEnterPromptRunsNoSetupFile) {
+  struct Case {
+    const char* keys;
+    bool replayed;
+  };
+  for (const Case& c : {Case{"", false}, Case{"ab", false}, Case{"{ENTER}", true}}) {
+    TempFolder here;
+    here.Write("MYVELKA.MY2", "\"SHELL echo Hi > ran.txt\"\r\n");
+    ProgramRun run = RunVelka(here, c.keys, "", kBlaster);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(here.Has("ran.txt"), c.replayed) << c.keys;
+  }
+}
+
 TEST_F(Program, HelpNamesEveryOption) {
   std::string command = ShellQuoted(VELKA_PROGRAM) + " --help >" + ShellQuoted(folder / "help.txt");
   ASSERT_EQ(std::system(command.c_str()), 0);
