@@ -16,9 +16,23 @@
 #include "platform/sdl/sdl_host.h"
 #include "platform/wall_clock.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace velka {
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The system libraries behind SDL's video (D-Bus, the X client libraries)
+// keep allocations past SDL_Quit; they are not the program's.
+using SystemLeaksIgnored = __lsan::ScopedDisabler;
+#else
+struct SystemLeaksIgnored {
+  SystemLeaksIgnored() {}  // nothing to ignore without the sanitizer
+};
+#endif
 
 // The window's keys with a key script in front: the script's keys first (a
 // demonstration, or a start that types itself), then the keyboard. Keys
@@ -64,7 +78,11 @@ int RunInWindow(const HostOptions& options, const std::function<int()>& run) {
   SdlOptions sdl;
   sdl.scale = options.scale;
   std::string error;
-  std::unique_ptr<SdlBackend> backend = SdlBackend::Create(pc, sdl, &error);
+  std::unique_ptr<SdlBackend> backend;
+  {
+    SystemLeaksIgnored ignored;
+    backend = SdlBackend::Create(pc, sdl, &error);
+  }
   int status = 1;
   if (backend == nullptr) {
     std::fprintf(stderr, "velka: no window: %s\n", error.c_str());
