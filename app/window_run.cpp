@@ -43,7 +43,9 @@ class ScriptThenKeyboard : public Keyboard {
       : script_(std::move(steps), clock, std::move(shot)), live_(live) {}
   int Poll() override {
     if (script_.Exhausted()) return live_->Poll();
-    return script_.Poll();  // a poll point of the host too, so the window stays alive
+    const int key = script_.Poll();  // a poll point of the host too, so the window stays alive
+    // Once the window is closed the rest of the script is not typed.
+    return Pc().host != nullptr && Pc().host->QuitRequested() ? kNoKey : key;
   }
 
  private:

@@ -2,8 +2,14 @@
 // front of the keyboard.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "e2e/program_run.h"
 #include "platform/headless/screenshot.h"
@@ -50,6 +56,34 @@ TEST_F(WindowKeys, RefusedStartWaitsForAKeyBeforeClosing) {
   EXPECT_EQ(run.status, 2) << run.errors;
   EXPECT_TRUE(Has(run, " Press a key to close the window")) << run.transcript;
   EXPECT_TRUE(folder.Has("refused.png"));
+}
+
+// Closing the window (SDL takes SIGTERM as a quit request) while the script
+// still holds keys: the rest of the script is not typed.
+TEST_F(WindowKeys, ClosedWindowTypesNoMoreOfTheScript) {
+  // Cursor keys do not edit a reply: a long run of them keeps the script
+  // typing, without pauses, well after the window is closed.
+  std::string keys = "{ENTER}{SHOT ready.png}";
+  for (int i = 0; i < 300000; ++i) keys += "{UP}";
+  folder.Write("keys.txt", keys + "shell echo Hi > late.txt{ENTER}QUIT{ENTER}");
+  const std::string command = "cd " + ShellQuoted(folder.path()) + " && BLASTER='A220 I5 D1 H5 P330 T6' DISPLAY=" +
+                              xvfb.Display() + " SDL_AUDIODRIVER=dummy exec " + ShellQuoted(VELKA_PROGRAM) +
+                              " --input tone:1000 --keys @keys.txt 2>errors.txt >/dev/null";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The shot is taken just before the wait: the window is up and the script
+  // has keys left. (The loop only bounds how long a broken start is awaited.)
+  for (int i = 0; i < 600 && !folder.Has("ready.png"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(folder.Has("ready.png"));
+  kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(folder / "errors.txt");
+  EXPECT_FALSE(folder.Has("late.txt"));
 }
 
 TEST_F(WindowKeys, BadScriptIsOneLineBeforeAnyWindow) {
