@@ -5,10 +5,12 @@
 // With no halving the order cannot matter, so the output must be the same
 // bit for bit in any valid order. Once the buffer is halved, the points
 // where it happens depend on the order; run in the production's order, the
-// plain code must still give the production output bit for bit, and in the
+// plain code must still give the production output bit for bit. In the
 // order by twiddle (group 0 of every stage, then group 1, then the pairs of
-// groups with twiddles W and -iW) it must agree to within the rounding of a
-// halving or two.
+// groups with twiddles W and -iW) the scale may differ by one halving, and
+// that order is the less accurate one: it halves while most of the buffer is
+// still early in the transform, where the upward rounding of a halving is
+// carried coherently into one bin by the stages still to come.
 #include <gtest/gtest.h>
 
 #include <algorithm>
