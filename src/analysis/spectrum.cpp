@@ -86,10 +86,13 @@ float Magnitude(int bin) {
   return std::sqrt(re * re + im * im);
 }
 
-// S(i) for i = 1..count, bins above the Nyquist bin as 0.
-void Magnitudes(int fft, int count, float scale) {
+// S(i) = |X(i)| x 2^s x gain x specGain for i = 1..count, multiplied in that
+// order in single precision (gain x specGain first would round differently);
+// bins above the Nyquist bin are 0.
+void Magnitudes(int fft, int count, int s, float gain, float specGain) {
   const int top = count < fft / 2 ? count : fft / 2;
-  for (int i = 1; i <= top; ++i) FrameValues[i] = Magnitude(i) * scale;
+  const float power = std::ldexp(1.0f, s);
+  for (int i = 1; i <= top; ++i) FrameValues[i] = Magnitude(i) * power * gain * specGain;
   for (int i = top + 1; i <= count; ++i) FrameValues[i] = 0.0f;
 }
 
@@ -97,7 +100,7 @@ void Cepstrum(int fft, int lines) {
   const int m = fft / 2 - 8;
   const int s = WindowAndTransform(fft);
   // Magnitudes for 1..M+1: line M takes its value from bin M+1.
-  Magnitudes(fft, m + 1, std::ldexp(1.0f, s) * Settings.WindowGain * Settings.SPECGAIN);
+  Magnitudes(fft, m + 1, s, Settings.WindowGain, Settings.SPECGAIN);
   for (int i = 1; i <= m + 1; ++i) {
     if (FrameValues[i] < 0.0001f) FrameValues[i] = 0.0001f;
     FrameValues[i] = 20.0f * std::log10(FrameValues[i]);
@@ -115,8 +118,8 @@ void Cepstrum(int fft, int lines) {
   RoundIntoBuffer(fft);
   const int s2 = RealFft(FftBuffer, fft);
   const int count = lines < m ? lines : m;
-  const float scale = std::ldexp(1.0f, s2 + 1) * Settings.WindowGain;
-  for (int i = 1; i <= count; ++i) SpectrumLine[i] = ToWord(Magnitude(i) * scale);
+  const float power = std::ldexp(1.0f, s2 + 1), gain = Settings.WindowGain;
+  for (int i = 1; i <= count; ++i) SpectrumLine[i] = ToWord(Magnitude(i) * power * gain);
   for (int i = count + 1; i <= lines; ++i) SpectrumLine[i] = 0;
 }
 
@@ -174,7 +177,7 @@ void AnalyseFrame(const int16_t* frame, int available, int lines) {
     return;
   }
   const int s = WindowAndTransform(fft);
-  Magnitudes(fft, lines, std::ldexp(1.0f, s) * st.WindowGain * st.SPECGAIN);
+  Magnitudes(fft, lines, s, st.WindowGain, st.SPECGAIN);
   SpectrumOptions(lines);
   for (int i = 1; i <= lines; ++i) SpectrumLine[i] = ToWord(FrameValues[i]);
 }

@@ -87,11 +87,14 @@ void BuildWindow(int wtype, int wsize) {
   FillShape(type, n);
 
   // The correction makes levels independent of the shape; the sum is kept
-  // in single precision, each partial sum rounded.
+  // in single precision, each partial sum rounded. The mean times 0.96 is
+  // worked out at extended precision and rounded once into the same
+  // single-precision variable (two single roundings and the single 0.96
+  // would move c by an ulp for about one length in four).
   float sum = 0.0f;
   for (int i = 1; i <= n; ++i) sum += WindowTable[i];
-  sum = sum / static_cast<float>(n) * 0.96f;
-  const float correction = 1.0f / sum;
+  sum = static_cast<float>(static_cast<long double>(sum) / n * 0.96L);
+  const float correction = static_cast<float>(1.0L / sum);
 
   Settings.WindowName = kKinds[type].name;
   Settings.WindowBandwidthFactor = kKinds[type].bandwidth;
