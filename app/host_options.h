@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "control/startup.h"
+
 namespace velka {
 
 struct HostOptions {
@@ -25,7 +27,38 @@ struct HostOptions {
 inline constexpr const char* kUsage =
     "usage: velka [--headless] [--input auto|mic|file:PATH|tone:HZ|noise|sweep]\n"
     "             [--keys TEXT|@FILE] [--screenshot PATH.png] [--transcript PATH] [--scale N]\n"
-    "             [--lpt PATH] [--drive X=DIR] [--no-card] [--help] [--] [OK | GO | LOAD name]\n";
+    "             [--lpt PATH] [--drive X=DIR] [--no-card] [--help] [--] [OK | GO | LOAD name]\n"
+    "\n"
+    "  --headless          no window: an in-memory screen and a virtual clock; the program\n"
+    "                      ends when the key script is used up (no --keys: at the first wait)\n"
+    "  --input SOURCE      what the emulated sound card hears: auto (the capture device, or a\n"
+    "                      test tone when there is none; headless runs use the tone), mic,\n"
+    "                      file:PATH (a sound file, looped; file:PATH#2 for its second\n"
+    "                      channel), tone:HZ, noise or sweep\n"
+    "  --keys TEXT|@FILE   a key script, typed before the keyboard (in a window the keyboard\n"
+    "                      takes over when it ends): characters as they stand, {ENTER} {ESC}\n"
+    "                      {SPACE} {TAB} {BACKSPACE} {F1}..{F12} {UP} {DOWN} {LEFT} {RIGHT}\n"
+    "                      {HOME} {END} {PGUP} {PGDN} {INS} {DEL} {CTRL-LEFT} {CTRL-RIGHT} ...,\n"
+    "                      {WAIT 2.5} (no key for 2.5 s), {SHOT name.png} (a screenshot), {{ (a \"{\")\n"
+    "  --screenshot PATH   the screen as a PNG when the program ends\n"
+    "  --transcript PATH   every character written to the text screen, appended in UTF-8\n"
+    "  --scale N           window size as a whole factor of 640 x 480 (1..16; default: the\n"
+    "                      largest that fits)\n"
+    "  --lpt PATH          the file the printer port LPT1: writes to (default LPT1.PRN)\n"
+    "  --drive X=DIR       DOS drive X: is the folder DIR (C: is the current folder)\n"
+    "  --no-card           no sound card on the bus, as on a PC without one\n"
+    "  --help              this text\n"
+    "  OK | GO             start a run at once; LOAD name: replay the setup file name.MY2\n"
+    "\n"
+    "BLASTER (default \"A220 I5 D1 H5 P330 T6\") describes the card; set but empty, the\n"
+    "program asks for the base port and the high DMA channel. Exit status: 0 when the\n"
+    "program ended, 1 for a bad option or a host failure, 2 when a start-up check of the\n"
+    "card refused the start.\n";
+
+// Exit statuses: 0 when the program ended (Q/QUIT, the end of the key
+// script, Q at the ENTER prompt); 1 for a host-level failure, with one line
+// on stderr; kStartRefused (2) when a start-up check of the program ended it.
+inline bool ProgramRan(int status) { return status == 0 || status == kStartRefused; }
 
 // false with a one-line `error` for an unknown option or a bad value.
 bool ParseHostOptions(int argc, char** argv, HostOptions* options, std::string* error);

@@ -14,6 +14,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/screenshot.h"
+#include "platform/line_input.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_capture_source.h"
 #include "window_run.h"
@@ -56,7 +57,15 @@ int RunOnInstalledPlatform(const HostOptions& options, const InputSpec& input, b
     card = InstallSoundCard(pc, pc.dos.GetEnv("BLASTER"), std::move(source));
   }
   InstallFilePicker();
-  if (RunProgram(options.start_argument) == kStartRefused) return Fail("start refused: " + Program.StartRefusal);
+  if (RunProgram(options.start_argument) == kStartRefused) {
+    Fail("start refused: " + Program.StartRefusal);
+    if (!headless) {
+      // The window would close before the message on it could be read.
+      pc.text.Print(" Press a key to close the window");
+      WaitForKey();
+    }
+    return kStartRefused;
+  }
   return 0;
 }
 
@@ -79,7 +88,7 @@ int RunHeadless(const HostOptions& options, const InputSpec& input) {
   if (!screen.Install(Pc())) return Fail("the emulated screen could not be installed");
   screen_seen = &screen;
   int status = RunOnInstalledPlatform(options, input, true);
-  if (status == 0 && !options.screenshot.empty() && !SaveScreenshot(screen.Vga(), options.screenshot, &error)) {
+  if (ProgramRan(status) && !options.screenshot.empty() && !SaveScreenshot(screen.Vga(), options.screenshot, &error)) {
     status = Fail(error);
   }
   return status;

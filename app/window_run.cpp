@@ -5,18 +5,49 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/headless/key_script.h"
 #include "platform/headless/screenshot.h"
+#include "platform/headless/scripted_keyboard.h"
+#include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/wall_clock.h"
 
 namespace velka {
 
+namespace {
+
+// The window's keys with a key script in front: the script's keys first (a
+// demonstration, or a start that types itself), then the keyboard. Keys
+// typed while the script runs wait in the keyboard's buffer until it ends.
+class ScriptThenKeyboard : public Keyboard {
+ public:
+  ScriptThenKeyboard(std::vector<ScriptStep> steps, Clock* clock, ScreenshotCallback shot, Keyboard* live)
+      : script_(std::move(steps), clock, std::move(shot)), live_(live) {}
+  int Poll() override {
+    if (script_.Exhausted()) return live_->Poll();
+    return script_.Poll();  // a poll point of the host too, so the window stays alive
+  }
+
+ private:
+  ScriptedKeyboard script_;
+  Keyboard* live_;
+};
+
+}  // namespace
+
 int RunInWindow(const HostOptions& options, const std::function<int()>& run) {
+  std::vector<ScriptStep> steps;
   if (options.keys_given) {
-    std::fputs("velka: --keys needs --headless (a window takes its keys from the keyboard)\n", stderr);
-    return 1;
+    std::string text;
+    std::string error;
+    if (!LoadKeyScriptText(options.keys, &text, &error) || !ParseKeyScript(text, &steps, &error)) {
+      std::fprintf(stderr, "%s%s\n", error.rfind("velka:", 0) == 0 ? "" : "velka: ", error.c_str());
+      return 1;
+    }
   }
   Platform& pc = Pc();
   std::FILE* transcript = nullptr;
@@ -38,8 +69,20 @@ int RunInWindow(const HostOptions& options, const std::function<int()>& run) {
   if (backend == nullptr) {
     std::fprintf(stderr, "velka: no window: %s\n", error.c_str());
   } else {
+    EmulatedScreen& screen = backend->Screen();
+    ScriptThenKeyboard keys(std::move(steps), &clock,
+                            [&screen](const std::string& name) {
+                              std::string message;
+                              if (!SaveScreenshot(screen.Vga(), name, &message)) {
+                                std::fprintf(stderr, "velka: %s\n", message.c_str());
+                              }
+                            },
+                            pc.keyboard);
+    Keyboard* live = pc.keyboard;
+    if (options.keys_given) pc.keyboard = &keys;
     status = run();
-    if (status == 0 && !options.screenshot.empty() && !SaveScreenshot(backend->Screen().Vga(), options.screenshot, &error)) {
+    pc.keyboard = live;
+    if (ProgramRan(status) && !options.screenshot.empty() && !SaveScreenshot(screen.Vga(), options.screenshot, &error)) {
       std::fprintf(stderr, "velka: %s\n", error.c_str());
       status = 1;
     }

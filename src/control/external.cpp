@@ -1,8 +1,12 @@
 #include "control/external.h"
 
+#include <string>
+
 #include "control/commands.h"
+#include "control/line_text.h"
 #include "control/program_state.h"
 #include "control/settings.h"
+#include "control/wait_key.h"
 #include "display/colour_map.h"
 #include "platform/platform.h"
 
@@ -10,23 +14,40 @@ namespace velka {
 
 namespace {
 
+constexpr const char* kHostTerminalNote = " - running in the host terminal";
+
 std::string WithFinalSlash(std::string dir) {
   if (dir.empty() || dir.back() != '\\') dir += '\\';
   return dir;
 }
 
-// Runs the line; a program that is not there is reported on one line.
+// The program name of a command line: its first word.
+std::string FirstWord(std::string_view command_line) {
+  const size_t start = command_line.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  const size_t end = command_line.find(' ', start);
+  return std::string(command_line.substr(start, end == std::string_view::npos ? end : end - start));
+}
+
+// Runs the line. A failure is reported on one line with a key wait, so that
+// it stays readable before the menu page clears the screen: the DOS message
+// (a missing program, DEL or REN that could not be done), or else the exit
+// status of a command that did not end with 0 (what it wrote itself went to
+// the host's terminal, not to this screen).
 void Run(std::string_view command_line, Interpreter interpreter) {
-  if (interpreter == Interpreter::kShell) {
-    Pc().dos.Shell(command_line);
-    return;
-  }
   std::string message;
-  Pc().dos.Execute(command_line, &message);
-  if (!message.empty()) {
-    Pc().text.Print(" " + message);
-    Pc().text.NewLine();
+  int status = 0;
+  if (interpreter == Interpreter::kShell) {
+    status = Pc().dos.Shell(command_line);
+    if (status != 0) message = "The command ended with status " + std::to_string(status);
+  } else {
+    status = Pc().dos.Execute(command_line, &message);
+    if (message.empty() && status != 0) message = FirstWord(command_line) + " ended with status " + std::to_string(status);
   }
+  if (message.empty()) return;
+  TextScreen& screen = Pc().text;
+  if (screen.Col() != 1) screen.NewLine();
+  ReportAndWait(" " + message);
 }
 
 void SetGraphicsMode(bool graphics) {
@@ -46,7 +67,14 @@ bool HostQuit() { return Pc().host != nullptr && Pc().host->QuitRequested(); }
 
 void ShellCommand(std::string_view command_line, Interpreter interpreter) {
   SetGraphicsMode(false);
-  Pc().text.Clear();
+  TextScreen& screen = Pc().text;
+  screen.Clear();
+  // Host programs write to the terminal the program was started from, not to
+  // this screen: say where the command is, so that an editor or a shell
+  // waiting there does not look like a frozen window.
+  const std::string shown = Trimmed(command_line);
+  screen.Print(" " + (shown.empty() ? std::string("An interactive shell") : shown) + kHostTerminalNote);
+  screen.NewLine();
   Run(command_line, interpreter);
   SetGraphicsMode(true);
   Pc().text.Clear();

@@ -13,6 +13,7 @@
 #include "control/setup_files.h"
 #include "control/speed_test.h"
 #include "control/toolpad.h"
+#include "platform/line_input.h"
 #include "platform/number_text.h"
 #include "platform/platform.h"
 
@@ -41,16 +42,22 @@ void MenuLoad(const Command& c) {
 }
 
 // The command after the keyword in the case it was typed in, when the line
-// being executed is the one typed (or stored in a setup file).
+// being executed is the one typed (or stored in a setup file), or LAST
+// repeating such a line.
 std::string TypedArgument(const Command& c) {
-  const std::string& typed = Program.TypedLine;
+  std::string typed = Program.TypedLine;
+  if (UpperCased(typed) == "LAST") typed = Program.LastTypedShellLine;
   if (c.argument.empty() || UpperCased(typed) + " " != Settings.LastCommand) return std::string(c.argument);
+  Program.LastTypedShellLine = typed;
   return Trimmed(std::string_view(typed).substr(c.keyword.size()));
 }
 
 void Shell(const Command& c) {
   std::string text;
-  ArgText(" DOS command ", TypedArgument(c), text);
+  const std::string typed = TypedArgument(c);
+  ArgText(" DOS command ", typed, text);
+  // A command half typed at the prompt when the window closed is not run.
+  if (typed.empty() && HostQuit() && !ReplyEndedByEnter()) return;
   ShellCommand(text, Interpreter::kShell);
 }
 

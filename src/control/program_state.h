@@ -14,6 +14,7 @@ struct ProgramState {
   // The line being handled as it was typed or stored, before upper-casing:
   // SHELL and RUN hand the host shell their command in its own case.
   std::string TypedLine;
+  std::string LastTypedShellLine;  // the last SHELL/RUN line as typed, for LAST
   bool EndRequested = false;  // Q/QUIT: unwind and end
   std::string StartRefusal;   // the message of the start-up check that ended the program
   // Words of the capture ring used by the last run; 0 before the first run.

@@ -15,6 +15,7 @@
 #include "control/refresh.h"
 #include "control/settings.h"
 #include "control/summary.h"
+#include "control/wait_key.h"
 #include "platform/line_input.h"
 #include "platform/platform.h"
 
@@ -30,10 +31,11 @@ constexpr int kMaxSetupDepth = 16;
 // Host paths of the setup files being read, outermost first.
 std::vector<std::string> open_setups;
 
+// A file that is not read is reported as an unknown command is: the line,
+// a key wait and a beep, so that it can be read before the page goes on.
 void Message(const std::string& text) {
-  Pc().text.Print(text);
-  Pc().text.NewLine();
-  if (Pc().speaker != nullptr) Pc().speaker->Beep();
+  if (Pc().text.Col() != 1) Pc().text.NewLine();
+  ReportAndWait(text);
 }
 
 // Replays the items of one setup file; false when it was not read because

@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char* kStartPrompt = " Press the ENTER key to start, type Q to quit ";
 constexpr const char* kDefaultSetup = "MYVELKA.MY2";
+constexpr const char* kNoBasePort = "no sound card base port: BLASTER is missing and the base port typed is 0 or not a number";
 
 RunStarter run_starter = nullptr;
 
@@ -70,9 +71,10 @@ StartResult StartUp(const std::string& start_argument, bool* run_at_once) {
   Settings.ProgAuthor = kDefaultProgAuthor;
   Banner();
   if (CheckSoundCard([](std::string_view prompt) { return InputText(prompt); }) != 0) {
-    // The check's message is the line just written.
-    Program.StartRefusal = ReadScreenText(Pc().text.Row() - 1, 1, kTextColumns);
-    if (Program.StartRefusal.empty()) Program.StartRefusal = "no sound card base port";
+    // A base port of 0 ends the start without a message of its own; the
+    // other checks wrote theirs on the line just before the cursor.
+    Program.StartRefusal = Card.base_port == 0 ? std::string(kNoBasePort)
+                                               : ReadScreenText(Pc().text.Row() - 1, 1, kTextColumns);
     return StartResult::kRefused;
   }
   Settings.MaxBlock = kMaxBlock;
@@ -84,6 +86,9 @@ StartResult StartUp(const std::string& start_argument, bool* run_at_once) {
   FillTestNoise();
   std::string reply = AskLine(kStartPrompt);
   if (reply == "Q" || reply == "q") return StartResult::kEnded;
+  // The window closed (or the key script ended) before Enter: the user left
+  // here, so the default setup file and the start argument are not run.
+  if (HostQuit() && !ReplyEndedByEnter()) return StartResult::kEnded;
   SetGraphicsMode(true);
   Pc().text.Clear();
   SetDefaults();
@@ -113,9 +118,9 @@ void CommandLoop(bool run_first) {
     }
     RefreshDerived();
     Program.CommandLine = MenuPage();
-    // A line typed before the keys ran out is still carried out; an empty
-    // prompt with no keys left ends the program.
-    if (Program.CommandLine.empty() && HostQuit()) break;
+    // Only Enter sends a line: one cut short because the host asked to quit
+    // (the window closed, the key script used up) is not carried out.
+    if (HostQuit() && !ReplyEndedByEnter()) break;
     if (IsRunCommand(Program.CommandLine)) {
       run = true;
     } else if (!Program.CommandLine.empty()) {

@@ -14,6 +14,8 @@ namespace {
 // Idle time between keyboard polls while nothing is typed.
 constexpr double kIdleSeconds = 1.0 / 100;
 
+bool last_reply_ended = false;  // the last ReadReply ended with Enter
+
 bool QuitRequested() {
   Platform& pc = Pc();
   // Without a host nobody can type a key that is not already waiting.
@@ -61,12 +63,16 @@ int WaitForKey() {
   }
 }
 
+bool ReplyEndedByEnter() { return last_reply_ended; }
+
 std::string ReadReply() {
   TextScreen& screen = Pc().text;
   std::string reply;
   std::vector<CellPosition> echoed;  // where each character of the reply went
+  last_reply_ended = false;
   for (;;) {
     const int key = WaitForKey();
+    last_reply_ended = key == key::kEnter;
     if (key == kNoKey || key == key::kEnter) break;
     if (key == key::kBackspace) {
       if (!reply.empty()) {

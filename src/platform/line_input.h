@@ -31,6 +31,10 @@ int WaitForKey();
 
 // The characters typed up to Enter, echoed at the cursor.
 std::string ReadReply();
+// Whether the last ReadReply ended with Enter; false when it ended because
+// the host asked to quit (the window closed, the key script used up) with
+// the reply perhaps half typed.
+bool ReplyEndedByEnter();
 
 std::string InputText(std::string_view prompt, Question question = Question::kAsk);
 double InputNumber(std::string_view prompt, Question question = Question::kAsk);

@@ -132,6 +132,16 @@ TEST_F(SetupFiles, FileLoadingItselfIsStoppedWithAMessage) {
   EXPECT_EQ(SetupDepth(), 0);
 }
 
+// The guard's message is read before the page goes on: a key wait and a
+// beep, as for an unknown command in a setup file.
+TEST_F(SetupFiles, GuardMessageWaitsForAKey) {
+  folder.Write("SELF.MY2", "LOAD SELF\r\n");
+  Type("x");
+  LoadSetup("LOAD SELF");
+  EXPECT_TRUE(KeysUsed());
+  EXPECT_EQ(Beeps(), 1);
+}
+
 TEST_F(SetupFiles, LoopThroughTwoFilesIsStopped) {
   folder.Write("PING.MY2", "FFT 512\r\nPONG\r\n");
   folder.Write("PONG.MY2", "LOAD PING\r\nDECIMATE 4\r\n");

@@ -30,22 +30,26 @@ inline std::string ReadAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Runs a shell command line in `folder` that writes transcript.txt and
+// errors.txt there, and reads them back with its exit status.
+inline ProgramRun RunInFolder(const TempFolder& folder, const std::string& command_line) {
+  ProgramRun run;
+  int raw = std::system(("cd " + ShellQuoted(folder.path()) + " && " + command_line).c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.transcript = ReadAll(folder / "transcript.txt");
+  run.errors = ReadAll(folder / "errors.txt");
+  return run;
+}
+
 // `blaster` unset when null; `extra` goes between the options and the DOS
 // start argument.
 inline ProgramRun RunVelka(const TempFolder& folder, const std::string& keys, const std::string& start_argument = "",
                            const char* blaster = nullptr, const std::string& extra = "") {
   folder.Write("keys.txt", keys);
-  std::string command = "cd " + ShellQuoted(folder.path()) + " && ";
-  command += blaster == nullptr ? std::string("env -u BLASTER ") : "env BLASTER=" + ShellQuoted(blaster) + " ";
+  std::string command = blaster == nullptr ? std::string("env -u BLASTER ") : "env BLASTER=" + ShellQuoted(blaster) + " ";
   command += ShellQuoted(VELKA_PROGRAM) + " --headless --keys @keys.txt --transcript transcript.txt " + extra;
   if (!start_argument.empty()) command += " -- " + start_argument;
-  command += " 2>errors.txt >/dev/null";
-  ProgramRun run;
-  int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.transcript = ReadAll(folder / "transcript.txt");
-  run.errors = ReadAll(folder / "errors.txt");
-  return run;
+  return RunInFolder(folder, command + " 2>errors.txt >/dev/null");
 }
 
 // Whether the transcript has a line that is exactly `line`.

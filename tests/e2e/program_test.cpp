@@ -192,6 +192,90 @@ TEST_F(Program, MenuScreenshot) {
   EXPECT_NE(pixel(10, 16 * 8 - 9), pixel(10, 16 * 8 - 13));
 }
 
+struct RefusalCase {
+  const char* name;
+  const char* keys;
+  const char* blaster;
+  const char* extra;
+  const char* screen_line;  // the check's own line on the screen; "" for none
+  const char* error;        // the one line on stderr
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+class StartRefusals : public ::testing::TestWithParam<RefusalCase> {};
+
+// A failed start-up check ends the program with status 2 and names the
+// reason on stderr; the screen it ended on is still written as asked.
+TEST_P(StartRefusals, StatusTwoAndTheReason) {
+  const RefusalCase& c = GetParam();
+  TempFolder folder;
+  ProgramRun run = RunVelka(folder, c.keys, "", c.blaster, std::string(c.extra) + " --screenshot end.png");
+  EXPECT_EQ(run.status, 2) << run.errors;
+  EXPECT_EQ(run.errors, std::string("velka: start refused: ") + c.error + "\n");
+  if (*c.screen_line != '\0') {
+    EXPECT_TRUE(HasLine(run, c.screen_line)) << run.transcript;
+  }
+  EXPECT_FALSE(Has(run, kStartPrompt));
+  RgbPicture picture;
+  std::string error;
+  EXPECT_TRUE(ReadPng(folder / "end.png", &picture, &error)) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, StartRefusals,
+    ::testing::Values(
+        RefusalCase{"BasePortZero", "0{ENTER}5{ENTER}", "", "", "",
+                    "no sound card base port: BLASTER is missing and the base port typed is 0 or not a number"},
+        RefusalCase{"NoCard", "", kBlaster, "--no-card", " Unsupported DSP version", "Unsupported DSP version"},
+        RefusalCase{"BasePortNotANumber", "Q{ENTER}5{ENTER}", "", "", "",
+                    "no sound card base port: BLASTER is missing and the base port typed is 0 or not a number"},
+        RefusalCase{"HighDmaOne", "220{ENTER}1{ENTER}", "", "", " High DMA not available - check the SB configuration",
+                    "High DMA not available - check the SB configuration"}));
+
+TEST_F(Program, LastRepeatsAShellLineInItsOwnCase) {
+  ProgramRun run = RunVelka(folder, "{ENTER}shell echo Hi >> shell-out.txt{ENTER}last{ENTER}", "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(ReadAll(folder / "shell-out.txt"), "Hi\nHi\n");
+}
+
+// Only Enter sends a line: what is half typed when the keys end (or the
+// window closes) is not carried out.
+TEST_F(Program, HalfTypedLinesAreNotCarriedOut) {
+  for (const char* keys : {"{ENTER}shell echo Hi > half.txt", "{ENTER}SHELL{ENTER}echo Hi > half.txt"}) {
+    ProgramRun run = RunVelka(folder, keys, "", kBlaster);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_FALSE(folder.Has("half.txt")) << keys;
+    EXPECT_FALSE(folder.Has("HALF.TXT")) << keys;
+  }
+}
+
+// Leaving at the ENTER prompt (the keys end, or the window closes, before
+// Enter) ends the program there: the default setup file is not replayed.
+TEST_F(Program, LeavingAtTheEnterPromptRunsNoSetupFile) {
+  struct Case {
+    const char* keys;
+    bool replayed;
+  };
+  for (const Case& c : {Case{"", false}, Case{"ab", false}, Case{"{ENTER}", true}}) {
+    TempFolder here;
+    here.Write("MYVELKA.MY2", "\"SHELL echo Hi > ran.txt\"\r\n");
+    ProgramRun run = RunVelka(here, c.keys, "", kBlaster);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(here.Has("ran.txt"), c.replayed) << c.keys;
+  }
+}
+
+TEST_F(Program, HelpNamesEveryOption) {
+  std::string command = ShellQuoted(VELKA_PROGRAM) + " --help >" + ShellQuoted(folder / "help.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string help = ReadAll(folder / "help.txt");
+  for (const char* option : {"--headless ", "--input ", "--keys ", "--screenshot ", "--transcript ", "--scale ",
+                             "--lpt ", "--drive ", "--no-card ", "--help ", "OK | GO"}) {
+    EXPECT_NE(help.find("\n  " + std::string(option)), std::string::npos) << option;  // a line of its own
+  }
+}
+
 struct OptionCase {
   const char* options;
   bool ok;

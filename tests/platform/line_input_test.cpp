@@ -122,6 +122,20 @@ TEST_F(LineInputTest, EndOfTheKeyScriptEndsTheWait) {
   EXPECT_EQ(WaitForKey(), kNoKey);
 }
 
+TEST_F(LineInputTest, ReplyTellsWhetherEnterEndedIt) {
+  struct Case {
+    const char* keys;
+    bool enter;
+    const char* reply;
+  };
+  for (const Case& c : {Case{"FFT 512\r", true, "FFT 512"}, Case{"\r", true, ""}, Case{"SHELL rm", false, "SHELL rm"},
+                        Case{"", false, ""}}) {
+    Type(c.keys);
+    EXPECT_EQ(ReadReply(), c.reply) << c.keys;
+    EXPECT_EQ(ReplyEndedByEnter(), c.enter) << c.keys;
+  }
+}
+
 TEST_F(LineInputTest, NoHostMeansNoKeysToWaitFor) {
   Pc().host = nullptr;
   Type("5");
