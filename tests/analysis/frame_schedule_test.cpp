@@ -69,6 +69,9 @@ TEST(FrameSchedule, FramesAndStartsPerBlock) {
       {"skip 50", 256, 256, 512, 2048, {0, 512, 1024, 1536}},
       {"skip 75", 256, 256, 1024, 2048, {0, 1024}},
       {"short window, no overlap", 512, 256, 256, 1024, {0, 256, 512, 768}},
+      // DECIMATE 3 at FFT 512: 2048 / 3 = 682 samples. A frame at 512 would
+      // run 342 samples past the block into words it never wrote.
+      {"direct, block not a multiple of FFT", 512, 512, 512, 682, {0}},
   };
   for (const ScheduleCase& c : cases) {
     Defaults(c.fft, c.wsize, c.xstep, c.block);
@@ -93,6 +96,37 @@ TEST(FrameSchedule, FramesAndStartsPerBlock) {
     } else {
       for (int i = 1; i < n; ++i) EXPECT_EQ(hook.frames[i] - hook.frames[0], c.starts[i]) << c.what;
     }
+  }
+}
+
+TEST(FrameSchedule, PackFourKeepsTheScheduleAndDrawsEveryFourthFrame) {
+  // Same frames and starts as without packing; one column per four frames,
+  // counted across blocks; the spectra count still advances per frame.
+  const ScheduleCase cases[] = {
+      {"direct", 256, 256, 256, 1024, {0, 256, 512, 768}},
+      {"overlap 50", 256, 256, 128, 1024, {0, 128, 256, 384, 512, 640, 768, 896}},
+      {"overlap 25, six per block", 256, 256, 192, 1024, {0, 192, 384, 576, 768, 960}},
+      {"skip 50", 256, 256, 512, 2048, {0, 512, 1024, 1536}},
+  };
+  for (const ScheduleCase& c : cases) {
+    Defaults(c.fft, c.wsize, c.xstep, c.block);
+    Settings.PACK = 4;
+    const int perBlock = static_cast<int>(c.starts.size());
+    std::vector<int16_t> block(c.block, 0);
+    RecordingSink sink;
+    CountingHook hook;
+    ProcessBlock(block.data(), c.block, NormalLayoutLines(c.fft, 224), 224, sink, hook);
+    ProcessBlock(block.data(), c.block, NormalLayoutLines(c.fft, 224), 224, sink, hook);
+    const int frames = 2 * perBlock, columns = frames / 4;
+    ASSERT_EQ(static_cast<int>(hook.frames.size()), frames) << c.what;
+    for (int i = 1; i < perBlock; ++i) EXPECT_EQ(hook.frames[i] - hook.frames[0], c.starts[i]) << c.what;
+    EXPECT_EQ(SpectraCount, frames) << c.what;
+    EXPECT_EQ(ColumnX, columns) << c.what;
+    ASSERT_EQ(static_cast<int>(sink.xs.size()), columns) << c.what;
+    for (int i = 0; i < columns; ++i) EXPECT_EQ(sink.xs[i], i) << c.what;
+    std::vector<int> packedAt;
+    for (int i = 1; i <= columns; ++i) packedAt.push_back(i);
+    EXPECT_EQ(hook.packedAt, packedAt) << c.what;
   }
 }
 

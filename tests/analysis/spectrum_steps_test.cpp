@@ -3,6 +3,7 @@
 // own) and compared value for value with AnalyseFrame over many frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -141,6 +142,71 @@ TEST(SpectrumSteps, GainsAreAppliedInTheirOrder) {
     }
   }
   EXPECT_GT(told, 0);
+}
+
+// The cepstrum from its steps. Two details the analysis leaves open are
+// taken as the program takes them: line M reads bin M + 1, whose magnitude
+// is worked out like the others, and everything above line M - 2 is cleared
+// before the second transform.
+std::vector<int16_t> ExpectedCepstrum(const std::vector<int16_t>& x, int fft, int lines, float specgain) {
+  const int m = fft / 2 - 8;
+  std::vector<int16_t> buf(fft + 2, 0);
+  for (int k = 1; k <= fft; ++k) buf[k - 1] = static_cast<int16_t>(RoundEven(static_cast<float>(x[k - 1]) * WindowTable[k]));
+  const int s1 = RealFftScalar(buf.data(), fft);
+  std::vector<float> s(fft + 2, 0.0f);
+  for (int i = 1; i <= m + 1; ++i) {
+    const float re = buf[2 * i], im = buf[2 * i + 1];
+    s[i] = std::sqrt(re * re + im * im) * std::ldexp(1.0f, s1) * Settings.WindowGain * specgain;
+    if (s[i] < 0.0001f) s[i] = 0.0001f;
+    s[i] = 20.0f * std::log10(s[i]);
+  }
+  float sum = 0.0f;
+  for (int i = 1; i <= m; ++i) {
+    s[i] = 10.0f * s[i + 1];
+    sum += s[i];
+  }
+  const float mean = sum / static_cast<float>(m - 2);
+  for (int i = 1; i <= m - 2; ++i) s[i] -= mean;
+  for (int i = m - 1; i <= fft; ++i) s[i] = 0.0f;
+  std::fill(buf.begin(), buf.end(), int16_t{0});
+  for (int k = 1; k <= fft; ++k) buf[k - 1] = static_cast<int16_t>(RoundEven(s[k]));
+  const int s2 = RealFftScalar(buf.data(), fft);
+  std::vector<int16_t> line(lines + 1, 0);
+  for (int i = 1; i <= std::min(lines, m); ++i) {
+    const float re = buf[2 * i], im = buf[2 * i + 1];
+    line[i] = static_cast<int16_t>(RoundEven(std::sqrt(re * re + im * im) * std::ldexp(1.0f, s2 + 1) * Settings.WindowGain));
+  }
+  return line;
+}
+
+TEST(SpectrumSteps, CepstrumFollowsItsStepsExactly) {
+  std::mt19937 gen(11);
+  int compared = 0;
+  for (int fft : {256, 512, 1024}) {
+    ClearSettings();
+    Settings.FFT = static_cast<int16_t>(fft);
+    Settings.WSIZE = static_cast<int16_t>(fft);
+    Settings.SPECMODE = 2;  // no averaging, cuts or gain reach the cepstrum
+    Settings.SPECAVG = 400;
+    Settings.CUTLOW = 10;
+    Settings.SPECGAIN = 1.5f;
+    Settings.CEPS = 1;
+    BuildWindow(1, fft);
+    const int lines = NormalLayoutLines(fft, 256);
+    for (int f = 0; f < 12; ++f) {
+      std::uniform_int_distribution<int> noise(-2000, 2000);
+      std::vector<int16_t> x(fft + 2, 0);
+      const int period = 8 + 5 * f;
+      for (int j = 0; j < fft; ++j) x[j] = static_cast<int16_t>((j % period == 0 ? 20000 : 0) + (f % 3) * noise(gen) / 2);
+      const auto want = ExpectedCepstrum(x, fft, lines, 1.5f);
+      AnalyseFrame(x.data(), fft + 2, lines);
+      for (int i = 1; i <= lines; ++i) {
+        ASSERT_EQ(SpectrumLine[i], want[i]) << "FFT " << fft << " frame " << f << " line " << i;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_EQ(compared, 12 * (130 + 257 + 513));
 }
 
 }  // namespace
