@@ -29,6 +29,14 @@ class Graphics {
   // Text in the graphics font with its top-left pixel at (x, y); only the
   // glyph pixels are drawn.
   virtual void DrawText(int x, int y, std::string_view text, int colour) = 0;
+  // Moves the whole screen up by `rows` pixel rows; the rows that come in at
+  // the bottom are filled with `colour`. A device with a faster path than
+  // pixel by pixel overrides it.
+  virtual void ScrollUp(int rows, int colour) {
+    for (int y = 0; y + rows < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) SetPixel(x, y, GetPixel(x, y + rows));
+    FillBox(0, kScreenHeight - rows, kScreenWidth - 1, kScreenHeight - 1, colour);
+  }
   // true: the 640 x 480 graphics mode with 30 text rows; false: a text mode.
   virtual void SetGraphicsMode(bool graphics) = 0;
 };

@@ -124,11 +124,7 @@ void TextScreen::ScrollUp() {
   std::memmove(colours_[0], colours_[1], sizeof colours_[0] * (kTextRows - 1));
   BlankRow(kTextRows);
   if (graphics_ == nullptr) return;
-  const int moved = kScreenHeight - kCellHeight;
-  for (int y = 0; y < moved; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) graphics_->SetPixel(x, y, graphics_->GetPixel(x, y + kCellHeight));
-  }
-  graphics_->FillBox(0, moved, kScreenWidth - 1, kScreenHeight - 1, 0);
+  graphics_->ScrollUp(kCellHeight, 0);
 }
 
 void TextScreen::BlankRow(int row) {

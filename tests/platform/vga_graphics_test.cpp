@@ -134,5 +134,21 @@ TEST_F(VgaGraphicsTest, ModeSwitchClearsAndRestoresStandardColours) {
   EXPECT_EQ(vga.Dac().Colour(9).blue, 63);
 }
 
+TEST_F(VgaGraphicsTest, ScrollUpMovesEveryPlaneAndFillsTheBottomRows) {
+  // A picture whose every pixel differs from its neighbours', so a row moved
+  // by the wrong distance or a plane left behind shows.
+  auto colour_at = [](int x, int y) { return (x * 7 + y * 13 + (x ^ y)) & 0x0F; };
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) vga.Memory().SetPixelAt(x, y, colour_at(x, y));
+  graphics.ScrollUp(16, 6);
+  int wrong = 0;
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const int want = y < kScreenHeight - 16 ? colour_at(x, y + 16) : 6;
+      wrong += Pixel(x, y) != want;
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
 }  // namespace velka

@@ -53,6 +53,12 @@ void VgaGraphics::FillBox(int x1, int y1, int x2, int y2, int colour) {
   for (int y = y1; y <= y2; ++y) vga_.Memory().FillSpan(x1, x2, y, colour);
 }
 
+void VgaGraphics::ScrollUp(int rows, int colour) {
+  if (rows <= 0) return;
+  if (rows < kScreenHeight) vga_.Memory().MoveRows(0, rows, kScreenHeight - rows);
+  FillBox(0, std::max(kScreenHeight - rows, 0), kScreenWidth - 1, kScreenHeight - 1, colour);
+}
+
 void VgaGraphics::Clear(int colour) { FillBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, colour); }
 
 void VgaGraphics::DrawGlyph(int x, int y, uint8_t ch, int colour, int background, bool opaque) {

@@ -23,6 +23,7 @@ class VgaGraphics : public Graphics {
   void Clear(int colour) override;
   void DrawCell(int row, int col, uint8_t ch, int colour, int background) override;
   void DrawText(int x, int y, std::string_view text, int colour) override;
+  void ScrollUp(int rows, int colour) override;
   // Either mode set clears the screen and puts the registers and the
   // standard colours back, as the BIOS does. The text mode is shown as the
   // same 640 x 480 screen, where the text grid keeps drawing its 80 x 30

@@ -1,5 +1,7 @@
 #include "platform/emulated/vga_memory.h"
 
+#include <cstring>
+
 #include "platform/emulated/vga_ports.h"
 
 namespace velka {
@@ -127,6 +129,13 @@ void VgaMemory::Fill(int colour) {
   ++changes_;
   const uint32_t colour_bytes = PlaneBytes(static_cast<uint8_t>(colour & 0x0F));
   for (uint32_t i = 0; i <= kOffsetMask; ++i) planes_[i] = colour_bytes;
+}
+
+void VgaMemory::MoveRows(int to, int from, int count) {
+  if (count <= 0) return;
+  ++changes_;
+  std::memmove(&planes_[to * vga::kBytesPerRow], &planes_[from * vga::kBytesPerRow],
+               sizeof(uint32_t) * vga::kBytesPerRow * count);
 }
 
 }  // namespace velka

@@ -30,6 +30,9 @@ class VgaMemory {
   // Pixels x1..x2 of row y (on screen, x1 <= x2) to one colour.
   void FillSpan(int x1, int x2, int y, int colour);
   void Fill(int colour);                  // every address of every plane
+  // Copies `count` screen rows of all four planes from row `from` to row
+  // `to` (rows of 80 bytes; the ranges may overlap).
+  void MoveRows(int to, int from, int count);
   uint32_t Latches() const { return latches_; }
   // The plane words of addresses 0..0xFFFF, plane p in byte p.
   const uint32_t* Words() const { return planes_.get(); }
