@@ -15,7 +15,7 @@
 #include "analysis/levels.h"
 #include "analysis/spectrum.h"
 #include "analysis/window.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "acquisition/capture_ring.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "platform/dos.h"
 #include "platform/number_text.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "acquisition/sound_card_driver.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "platform/number_text.h"
 #include "platform/platform.h"
 

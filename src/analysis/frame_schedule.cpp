@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "analysis/spectrum.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 
 namespace velka {
 

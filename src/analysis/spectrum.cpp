@@ -10,7 +10,7 @@
 #include "analysis/fixed_fft.h"
 #include "analysis/levels.h"
 #include "analysis/window.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 
 namespace velka {
 

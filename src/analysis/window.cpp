@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "control/settings.h"
+#include "settings/settings.h"
 
 namespace velka {
 

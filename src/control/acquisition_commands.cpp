@@ -1,7 +1,7 @@
 // Sampling rate, channels, pre-processing and acquisition.
 #include "control/arguments.h"
 #include "control/keyword_tables.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "control/wait_key.h"
 #include "platform/platform.h"
 

@@ -4,7 +4,7 @@
 #include "analysis/spectrum.h"
 #include "control/arguments.h"
 #include "control/keyword_tables.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "platform/number_text.h"
 
 namespace velka {

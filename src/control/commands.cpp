@@ -3,7 +3,7 @@
 #include <string>
 
 #include "control/keyword_tables.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "control/wait_key.h"
 #include "platform/platform.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "analysis/levels.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "display/colour_map.h"
 #include "platform/number_text.h"
 #include "platform/platform.h"

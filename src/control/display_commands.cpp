@@ -5,7 +5,7 @@
 #include "control/dos_short_name.h"
 #include "control/file_listing.h"
 #include "control/keyword_tables.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "display/colour_map.h"
 
 namespace velka {

@@ -2,7 +2,7 @@
 #include "control/arguments.h"
 #include "control/dos_short_name.h"
 #include "control/keyword_tables.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "platform/line_input.h"
 
 namespace velka {

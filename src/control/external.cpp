@@ -5,7 +5,7 @@
 #include "control/commands.h"
 #include "control/line_text.h"
 #include "control/program_state.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "control/wait_key.h"
 #include "display/colour_map.h"
 #include "platform/platform.h"

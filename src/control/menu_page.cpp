@@ -3,7 +3,7 @@
 
 #include "control/line_text.h"
 #include "control/program_state.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "control/setup_files.h"
 #include "control/summary.h"
 #include "platform/line_input.h"

@@ -9,7 +9,7 @@
 #include "control/keyword_tables.h"
 #include "control/line_text.h"
 #include "control/program_state.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "control/setup_files.h"
 #include "control/speed_test.h"
 #include "control/toolpad.h"

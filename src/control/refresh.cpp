@@ -5,7 +5,7 @@
 
 #include "analysis/levels.h"
 #include "analysis/window.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "control/smart_tune.h"
 #include "display/colour_map.h"
 #include "platform/number_text.h"

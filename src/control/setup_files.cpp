@@ -13,7 +13,7 @@
 #include "control/item_reader.h"
 #include "control/program_state.h"
 #include "control/refresh.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "control/summary.h"
 #include "control/wait_key.h"
 #include "platform/line_input.h"

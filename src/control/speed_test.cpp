@@ -6,7 +6,7 @@
 #include "control/external.h"
 #include "control/wait_key.h"
 #include "control/program_state.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "control/summary.h"
 #include "platform/host_memory.h"
 #include "platform/number_text.h"

@@ -11,7 +11,7 @@
 #include "control/menu_page.h"
 #include "control/program_state.h"
 #include "control/refresh.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "control/setup_files.h"
 #include "control/toolpad.h"
 #include "control/wait_key.h"

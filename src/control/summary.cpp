@@ -5,7 +5,7 @@
 
 #include "analysis/levels.h"
 #include "control/program_state.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "platform/number_text.h"
 #include "platform/platform.h"
 

@@ -6,7 +6,7 @@
 #include "control/item_reader.h"
 #include "control/line_text.h"
 #include "control/program_state.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "control/setup_files.h"
 #include "control/smart_tune.h"
 #include "control/wait_key.h"

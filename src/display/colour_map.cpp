@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "display/video.h"
 
 namespace velka {

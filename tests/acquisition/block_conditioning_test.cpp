@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "acquisition/capture_ring.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "platform/headless/headless_platform.h"
 
 namespace velka {

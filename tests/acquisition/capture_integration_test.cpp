@@ -10,7 +10,7 @@
 #include "acquisition/block_conditioning.h"
 #include "acquisition/capture_ring.h"
 #include "acquisition/sound_card_driver.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "platform/emulated/sample_generators.h"
 #include "platform/emulated/sound_card.h"
 #include "platform/headless/headless_platform.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "acquisition/sound_card_driver.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 

@@ -11,7 +11,7 @@
 #include "analysis/fixed_fft.h"
 #include "analysis/spectrum.h"
 #include "analysis/window.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 
 namespace velka {
 namespace {

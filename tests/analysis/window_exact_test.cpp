@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "analysis/window.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 
 namespace velka {
 namespace {

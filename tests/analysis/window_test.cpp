@@ -5,7 +5,7 @@
 #include <string>
 
 #include "analysis/window.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 
 namespace velka {
 namespace {

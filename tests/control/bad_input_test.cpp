@@ -13,7 +13,7 @@
 #include "control/defaults.h"
 #include "control/keyword_tables.h"
 #include "control/refresh.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/number_text.h"
 

@@ -8,7 +8,7 @@
 
 #include "control/commands.h"
 #include "control/defaults.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "support/fake_pc.h"
 
 namespace velka::testing {

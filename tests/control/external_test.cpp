@@ -7,7 +7,7 @@
 
 #include "control/commands.h"
 #include "control/program_state.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "platform/temp_folder.h"
 #include "support/fake_pc.h"
 

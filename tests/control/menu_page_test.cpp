@@ -9,7 +9,7 @@
 #include "control/defaults.h"
 #include "control/program_state.h"
 #include "control/refresh.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "platform/recording_graphics.h"
 #include "support/fake_pc.h"
 

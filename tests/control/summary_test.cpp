@@ -8,7 +8,7 @@
 
 #include "analysis/levels.h"
 #include "control/program_state.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "platform/platform.h"
 
 namespace velka {

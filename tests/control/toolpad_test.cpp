@@ -10,7 +10,7 @@
 #include "control/defaults.h"
 #include "control/file_picker.h"
 #include "control/program_state.h"
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "control/smart_tune.h"
 #include "platform/temp_folder.h"
 #include "support/fake_pc.h"

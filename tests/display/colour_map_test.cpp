@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "display/screen_fixture.h"
 #include "platform/platform.h"
 

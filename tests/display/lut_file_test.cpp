@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "display/colour_map.h"
 #include "display/screen_fixture.h"
 #include "platform/platform.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "platform/emulated/emulated_screen.h"
 #include "platform/platform.h"
 

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "display/colour_map.h"
 #include "display/video.h"
 #include "platform/emulated/emulated_vga.h"

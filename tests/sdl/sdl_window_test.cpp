@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "control/settings.h"
+#include "settings/settings.h"
 #include "display/colour_map.h"
 #include "display/video.h"
 #include "platform/platform.h"
