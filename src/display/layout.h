@@ -1,0 +1,52 @@
+// Where the spectrogram's columns go: the normal (wrap or scroll), strip and
+// vertical layouts of the 640 x 480 screen. The run loop sets a layout up
+// once per run and hands it every conditioned block; the layout lets the
+// frame schedule analyse the block and paints the columns or rows, then
+// advances, wraps or scrolls.
+#pragma once
+#include <cstdint>
+
+namespace velka {
+
+// The geometry of the layout in use, computed by SetUpLayout and read by the
+// run keys, the overlays, tracking, the envelope, the cursor and the trigger.
+struct LayoutGeometry {
+  int16_t display_mode = 0;  // 0 normal, 1 strip, 2 vertical
+  int left_edge = 0;
+  int right_edge = 0;        // normal: XORG + XSIZE - 1
+  int base_row = 0;          // bottom row of the band (strip: of the current strip)
+  int top_row = 0;           // base - YSIZE (strip: base - 100)
+  int column_height = 0;     // pixels per column (normal YSIZE, strip 100)
+  int lines = 0;             // spectrum lines L the layout needs
+  int scroll_step = 0;       // normal: 0 wraps; vertical: VERTI rows per move
+  int wrap_marker = 0;       // column where the wrap marker was last drawn
+  int vertical_row = 0;      // vertical: rows drawn since the last move up
+};
+extern LayoutGeometry Layout;
+
+// 1 while the picture is frozen: the per-block routines return at once.
+extern int16_t DisplayFrozen;
+// Blocks handed to the normal layout since its set-up.
+extern int32_t LayoutBlockCount;
+
+// Strip layout: set by the run key P; the strip routine calls the handler
+// (the strip pause) when the page of strips is full and about to scroll, and
+// clears the request. The run keys install the handler.
+extern int16_t StripPauseRequest;
+using StripPauseHandler = void (*)();
+void SetStripPauseHandler(StripPauseHandler handler);
+
+// Set-up of the layout of Settings.DisplayMode, for the current settings:
+// clears and frames the screen, computes Layout, draws the fixed decorations
+// and sets the current column (ColumnX) to the layout's start.
+void SetUpLayout();
+
+// The per-block routine of the layout in use: `count` conditioned samples.
+void LayoutBlock(const int16_t* block, int count);
+
+// The smart-pause rearrangement of the normal layout's band between rows ya
+// and yb: the oldest columns move to the left edge, the newest end at the
+// right edge. Nothing happens at the left edge or while scrolling (s > 0).
+void RotateBand(int ya, int yb, int c, int r, int s);
+
+}  // namespace velka
