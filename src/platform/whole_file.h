@@ -1,0 +1,44 @@
+// Writing a file as a whole without ever destroying what was there: the
+// bytes go to a temporary name in the target's folder, and only a complete,
+// flushed file is renamed over the target. A failure at any step removes the
+// temporary file and leaves the old target exactly as it was.
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace velka {
+
+class WholeFileWriter {
+ public:
+  WholeFileWriter() = default;
+  WholeFileWriter(const WholeFileWriter&) = delete;
+  WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+  ~WholeFileWriter();  // abandons an uncommitted file
+
+  // Opens the temporary file beside `host_path`. False (with Error() set)
+  // when it cannot be created.
+  bool Open(const std::string& host_path);
+  // Appends bytes; a failed write is remembered and reported by Commit.
+  bool Write(const void* data, std::size_t bytes);
+  bool Write(const std::string& text) { return Write(text.data(), text.size()); }
+  // Flushes, syncs and renames over the target. False (with Error() set) when
+  // any write or the rename failed; the target is then untouched.
+  bool Commit();
+  // Drops the temporary file; the target is untouched.
+  void Abandon();
+
+  // The underlying stream, for writers that need one (libpng); writes
+  // through it count as Write calls, and ferror is checked at Commit.
+  std::FILE* Stream() { return file_; }
+  const std::string& Error() const { return error_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string target_;
+  std::string temporary_;
+  std::string error_;
+  bool failed_ = false;
+};
+
+}  // namespace velka

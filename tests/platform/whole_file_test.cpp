@@ -1,0 +1,76 @@
+#include "platform/whole_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/temp_folder.h"
+
+namespace velka {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+size_t EntriesIn(const std::filesystem::path& folder) {
+  size_t n = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(folder)) ++n;
+  return n;
+}
+
+TEST(WholeFileWriter, CommitReplacesTheTargetAndLeavesNoTemporary) {
+  test::TempFolder dir;
+  const auto target = std::filesystem::path(dir.path()) / "picture.png";
+  std::ofstream(target) << "old";
+  WholeFileWriter w;
+  ASSERT_TRUE(w.Open(target.string()));
+  EXPECT_EQ(ReadAll(target), "old");  // untouched until the commit
+  ASSERT_TRUE(w.Write(std::string("new bytes")));
+  ASSERT_TRUE(w.Commit()) << w.Error();
+  EXPECT_EQ(ReadAll(target), "new bytes");
+  EXPECT_EQ(EntriesIn(std::filesystem::path(dir.path())), 1u);
+}
+
+TEST(WholeFileWriter, AbandonOrDestructionKeepsTheOldFile) {
+  test::TempFolder dir;
+  const auto target = std::filesystem::path(dir.path()) / "a.csv";
+  std::ofstream(target) << "kept";
+  {
+    WholeFileWriter w;
+    ASSERT_TRUE(w.Open(target.string()));
+    w.Write(std::string("half"));
+  }
+  EXPECT_EQ(ReadAll(target), "kept");
+  EXPECT_EQ(EntriesIn(std::filesystem::path(dir.path())), 1u);
+}
+
+TEST(WholeFileWriter, AFolderThatCannotBeWrittenIsReportedAndNothingChanges) {
+  test::TempFolder dir;
+  WholeFileWriter w;
+  EXPECT_FALSE(w.Open((std::filesystem::path(dir.path()) / "missing" / "x.png").string()));
+  EXPECT_NE(w.Error().find("x.png"), std::string::npos);
+  EXPECT_FALSE(w.Commit());
+}
+
+TEST(WholeFileWriter, RenameOntoAFolderFailsAndRemovesTheTemporary) {
+  test::TempFolder dir;
+  const auto target = std::filesystem::path(dir.path()) / "taken";
+  std::filesystem::create_directory(target);
+  std::ofstream(target / "inside") << "x";
+  WholeFileWriter w;
+  ASSERT_TRUE(w.Open(target.string()));
+  w.Write(std::string("data"));
+  EXPECT_FALSE(w.Commit());
+  EXPECT_TRUE(std::filesystem::is_directory(target));
+  EXPECT_EQ(EntriesIn(std::filesystem::path(dir.path())), 1u);
+}
+
+}  // namespace
+}  // namespace velka
