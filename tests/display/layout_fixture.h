@@ -60,6 +60,7 @@ class LayoutTest : public ScreenTest {
 
   // `count` samples of a sine that completes `bin` periods per `fft`
   // samples: all its energy falls on line `bin`.
+ public:
   static std::vector<int16_t> Tone(int bin, int fft, int count, double amplitude = 12000) {
     std::vector<int16_t> block(count);
     const double pi = std::acos(-1.0);
@@ -68,6 +69,7 @@ class LayoutTest : public ScreenTest {
     return block;
   }
 
+ protected:
   static void Feed(const std::vector<int16_t>& block, int times = 1) {
     for (int i = 0; i < times; ++i) LayoutBlock(block.data(), static_cast<int>(block.size()));
   }
