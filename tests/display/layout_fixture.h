@@ -18,6 +18,17 @@ class LayoutTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
+    UseLayoutDefaults();
+  }
+  void TearDown() override {
+    DisplayFrozen = 0;
+    StripPauseRequest = 0;
+    SetStripPauseHandler(nullptr);
+    ScreenTest::TearDown();
+  }
+
+  // A normal layout over the whole width, wrapping, FFT 512 at 32000 s/s.
+  static void UseLayoutDefaults() {
     UseAnalysis(512);
     Settings.DisplayMode = 0;
     Settings.XORG = 0;
@@ -33,12 +44,6 @@ class LayoutTest : public ScreenTest {
     Settings.EffectiveRate = 32000;
     DisplayFrozen = 0;
     StripPauseRequest = 0;
-  }
-  void TearDown() override {
-    DisplayFrozen = 0;
-    StripPauseRequest = 0;
-    SetStripPauseHandler(nullptr);
-    ScreenTest::TearDown();
   }
 
   // Direct frames of `fft` samples (no overlap), Hanning window, DB96.
