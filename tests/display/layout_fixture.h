@@ -18,6 +18,17 @@ class LayoutTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
+    UseLayoutDefaults();
+  }
+  void TearDown() override {
+    DisplayFrozen = 0;
+    StripPauseRequest = 0;
+    SetStripPauseHandler(nullptr);
+    ScreenTest::TearDown();
+  }
+
+  // A normal layout over the whole width, wrapping, FFT 512 at 32000 s/s.
+  static void UseLayoutDefaults() {
     UseAnalysis(512);
     Settings.DisplayMode = 0;
     Settings.XORG = 0;
@@ -33,12 +44,6 @@ class LayoutTest : public ScreenTest {
     Settings.EffectiveRate = 32000;
     DisplayFrozen = 0;
     StripPauseRequest = 0;
-  }
-  void TearDown() override {
-    DisplayFrozen = 0;
-    StripPauseRequest = 0;
-    SetStripPauseHandler(nullptr);
-    ScreenTest::TearDown();
   }
 
   // Direct frames of `fft` samples (no overlap), Hanning window, DB96.
@@ -60,6 +65,7 @@ class LayoutTest : public ScreenTest {
 
   // `count` samples of a sine that completes `bin` periods per `fft`
   // samples: all its energy falls on line `bin`.
+ public:
   static std::vector<int16_t> Tone(int bin, int fft, int count, double amplitude = 12000) {
     std::vector<int16_t> block(count);
     const double pi = std::acos(-1.0);
@@ -68,6 +74,7 @@ class LayoutTest : public ScreenTest {
     return block;
   }
 
+ protected:
   static void Feed(const std::vector<int16_t>& block, int times = 1) {
     for (int i = 0; i < times; ++i) LayoutBlock(block.data(), static_cast<int>(block.size()));
   }

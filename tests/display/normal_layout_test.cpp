@@ -250,3 +250,24 @@ TEST_F(ScrollingLayout, EnvelopeBandScrollsWithThePicture) {
 
 }  // namespace
 }  // namespace velka
+
+namespace velka {
+namespace {
+
+int summaries = 0;
+
+TEST_F(NormalLayout, SummaryAboveTheBandOnlyWithInfo) {
+  summaries = 0;
+  SetLayoutSummaryPrinter([] { ++summaries; });
+  Settings.INFO = 1;
+  SetUpLayout();
+  EXPECT_EQ(summaries, 1);
+  EXPECT_EQ(PixelInPlanes(5, 5), 0);  // the text rows above the band keep colour 0
+  Settings.INFO = 0;
+  SetUpLayout();
+  EXPECT_EQ(summaries, 1);
+  SetLayoutSummaryPrinter(nullptr);
+}
+
+}  // namespace
+}  // namespace velka
