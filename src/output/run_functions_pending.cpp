@@ -21,7 +21,6 @@ void NotThereYet(const char* what) {
 
 void CursorMode(CursorLayout) { NotThereYet("The cursor measurement"); }
 void Hardcopy() { NotThereYet("Hardcopy"); }
-void SaveScreenImage() { NotThereYet("Saving the screen as a picture"); }
 void TriggerMark() { NotThereYet("The trigger"); }
 void TriggerSwitch() { NotThereYet("The trigger"); }
 
