@@ -20,7 +20,6 @@ void NotThereYet(const char* what) {
 }  // namespace
 
 void CursorMode(CursorLayout) { NotThereYet("The cursor measurement"); }
-void Hardcopy() { NotThereYet("Hardcopy"); }
 void TriggerMark() { NotThereYet("The trigger"); }
 void TriggerSwitch() { NotThereYet("The trigger"); }
 
