@@ -20,7 +20,5 @@ void NotThereYet(const char* what) {
 }  // namespace
 
 void CursorMode(CursorLayout) { NotThereYet("The cursor measurement"); }
-void TriggerMark() { NotThereYet("The trigger"); }
-void TriggerSwitch() { NotThereYet("The trigger"); }
 
 }  // namespace velka
