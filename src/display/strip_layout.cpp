@@ -139,7 +139,7 @@ void SetUpStripLayout() {
   s.XSIZE = static_cast<int16_t>(g.right_edge - g.left_edge);
   s.PictureHeight = static_cast<int16_t>(g.lines);
   analysed_lines = std::clamp(std::max(g.lines, HighestMappedLine()), 1, kMaxLines);
-  // The logo picture (LogoFile at LogoX, LogoY) is drawn here by the image files.
+  DrawLayoutLogo();
   ColumnX = static_cast<int16_t>(g.left_edge);
   DrawTimeScale();
 }

@@ -339,7 +339,7 @@ class CursorSession {
       text.ClearRow(30);
     }
     text.SetColour(15);
-    if (!Settings.LogoFile.empty()) DrawLogoOrSay(Settings.LogoFile, Settings.LogoX, Settings.LogoY);
+    DrawSettingsLogo();
   }
 
   CursorArea area_;

@@ -8,6 +8,7 @@
 #include "display/video.h"
 #include "output/message_line.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 
 namespace velka {
 
@@ -120,6 +121,10 @@ void DrawLogoOrSay(std::string_view dos_name, int x, int y) {
   const int status = DrawPcxLogo(dos_name, x, y);
   if (status == kPcxCannotOpen) ShowMessageLine("Logo " + std::string(dos_name) + " cannot be opened");
   if (status == kPcxNotPcx) ShowMessageLine("Logo " + std::string(dos_name) + " is not a PCX picture");
+}
+
+void DrawSettingsLogo() {
+  if (!Settings.LogoFile.empty()) DrawLogoOrSay(Settings.LogoFile, Settings.LogoX, Settings.LogoY);
 }
 
 }  // namespace velka

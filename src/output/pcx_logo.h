@@ -16,5 +16,8 @@ int DrawPcxLogo(std::string_view dos_name, int x, int y);
 
 // DrawPcxLogo for the screen builders: a failure is said on text row 30.
 void DrawLogoOrSay(std::string_view dos_name, int x, int y);
+// The logo of the settings (LogoFile at LogoX, LogoY), when LogoFile is set:
+// what the layouts' set-ups draw.
+void DrawSettingsLogo();
 
 }  // namespace velka

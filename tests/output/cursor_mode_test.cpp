@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/levels.h"
+#include "display/layout.h"
 #include "output/output_fixture.h"
 #include "output/run_functions.h"
 #include "platform/keyboard.h"
@@ -289,8 +290,10 @@ TEST_F(Cursor, TheCepstrumShowsQuefrency) {
 }
 
 TEST_F(Cursor, TheStripCursorCountsStripsAndWrapsAtItsBounds) {
-  Settings.StripMode = 1;  // strips from x = 0 to the bound 640
-  Settings.YBase = 400;    // four strips
+  Layout.display_mode = 1;  // strips from x = 0 to the bound 640, four strips
+  Layout.left_edge = 0;
+  Layout.right_edge = 640;
+  Layout.base_row = 400;
   Settings.ColumnTime = 1;
   Settings.EffectiveRate = 256;  // 1 Hz per row within a strip
   Settings.XSIZE = 640;

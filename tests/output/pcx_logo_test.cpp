@@ -109,3 +109,36 @@ TEST_F(PcxLogo, ATruncatedRunEndsTheLogoQuietly) {
 
 }  // namespace
 }  // namespace velka
+
+#include "control/defaults.h"
+#include "control/refresh.h"
+#include "display/layout.h"
+
+namespace velka {
+namespace {
+
+TEST_F(PcxLogo, EveryLayoutSetUpDrawsTheLogoOfTheSettings) {
+  folder_.Write("MARK.PCX", Pcx(1, 1, {0xC2, 0xFF}));  // two rows of eight set pixels
+  SetDefaults();
+  RefreshDerived();
+  SetLayoutLogoPainter(DrawSettingsLogo);
+  for (int mode : {0, 1, 2}) {
+    Settings.DisplayMode = static_cast<int16_t>(mode);
+    Settings.LogoFile = "MARK.PCX";
+    Settings.LogoX = 200;
+    Settings.LogoY = 300;
+    SetUpLayout();
+    EXPECT_EQ(Row(200, 300, 8), "FFFFFFFF") << "mode " << mode;
+    EXPECT_EQ(Row(200, 301, 8), "FFFFFFFF") << "mode " << mode;
+    EXPECT_NE(Row(200, 302, 8), "FFFFFFFF") << "mode " << mode;
+  }
+  Settings.DisplayMode = 0;
+  Settings.LogoFile = "";
+  Pc().graphics->Clear(0);
+  SetUpLayout();
+  EXPECT_NE(Row(200, 300, 8), "FFFFFFFF") << "no logo file, no logo";
+  SetLayoutLogoPainter(nullptr);
+}
+
+}  // namespace
+}  // namespace velka
