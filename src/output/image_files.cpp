@@ -27,7 +27,7 @@ std::string last_saved;  // base name shown after " Last Saved "
 // The screen and a picture file, kept for the life of the program so that
 // nothing this size is allocated per picture.
 ScreenPlanes screen_image;
-uint8_t file_bytes[kBmpFileBytes + 1];
+uint8_t file_bytes[kBmpFileBytes + 4096];  // room for a longer header than ours
 
 void Put16(uint8_t* at, uint32_t value) {
   at[0] = static_cast<uint8_t>(value);

@@ -37,6 +37,7 @@ class Cursor : public testing::OutputTest {
   }
   void TearDown() override {
     LevelDbPerColour = saved_db_;
+    Layout = LayoutGeometry{};
     OutputTest::TearDown();
   }
   void Keys(const std::vector<int>& keys) {
