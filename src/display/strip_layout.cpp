@@ -13,12 +13,12 @@
 #include "display/video.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "settings/strip_settings.h"
 
 namespace velka {
 
 namespace {
 
-constexpr int kStripRows = 100;
 constexpr int kDrawnRows = 99;      // from base - 1 upward; the base row stays free
 constexpr int kPageEnd = 500;       // the base row a fifth strip would have
 constexpr int kLowestBase = 400;
@@ -27,16 +27,8 @@ constexpr int kStripBytes = kStripRows * kScreenBytesPerRow;  // 8000
 constexpr int kPageMoveBytes = (3 * kStripRows + 1) * kScreenBytesPerRow;  // 24080
 constexpr int kWhite = 15;
 
-// Left edge and (exclusive) right edge for STRIP 1, 2, 3.
-constexpr int kLeftEdge[] = {0, 15, 32};
-constexpr int kRightEdge[] = {640, 640, 632};
-
 int16_t StripColumn[kStripRows + 1];  // levels of pixel 1..100
 int analysed_lines = 0;               // lines the frame schedule computes
-
-int StripIndex() { return Settings.StripMode >= 1 && Settings.StripMode <= 3 ? Settings.StripMode - 1 : 0; }
-
-int StripLines(int fft) { return fft == 1024 ? 408 : fft == 512 ? 202 : 101; }
 
 // The highest line the column mapping reads, so that a zoomed view is
 // analysed far enough.
@@ -78,7 +70,7 @@ void MapStripColumn() {
 
 // The time scale at the left end of the strip being started (STRIP 2, 3).
 void DrawTimeScale() {
-  if (StripIndex() == 0) return;
+  if (Settings.StripMode <= 1) return;
   const int left = Layout.left_edge, base = Layout.base_row;
   ScreenLine(ColumnX - 10, base - 1, left - 4, base - 1, kWhite);
   for (int y = base - 1; y >= base - kDrawnRows; y -= 10) ScreenLine(left - 7, y, left - 4, y, kWhite);
@@ -127,17 +119,13 @@ void SetUpStripLayout() {
   LayoutGeometry& g = Layout;
   Pc().text.Clear();
   g.display_mode = 1;
-  g.lines = StripLines(s.FFT);
-  g.left_edge = kLeftEdge[StripIndex()];
-  g.right_edge = kRightEdge[StripIndex()];
+  SetStripSettings();
+  g.lines = s.PictureHeight;
+  g.left_edge = StripLeftEdge(s.StripMode);
+  g.right_edge = StripRightEdge(s.StripMode);
   g.column_height = kStripRows;
   g.base_row = kStripRows;
   g.top_row = 0;
-  s.GRID = 0;
-  s.ENVEMODE = 0;
-  s.YSIZE = kStripRows;
-  s.XSIZE = static_cast<int16_t>(g.right_edge - g.left_edge);
-  s.PictureHeight = static_cast<int16_t>(g.lines);
   analysed_lines = std::clamp(std::max(g.lines, HighestMappedLine()), 1, kMaxLines);
   DrawLayoutLogo();
   ColumnX = static_cast<int16_t>(g.left_edge);
