@@ -46,9 +46,10 @@ int Explain(const std::string& host_path, std::string_view shown, int error, std
   return kUserFileRefused;
 }
 
-// Opens the host file for reading, regular files only; the descriptor, or -1
-// with the status in *status.
-int OpenRegular(const std::string& host_path, std::string_view shown, std::string* message, int* status) {
+}  // namespace
+
+int OpenUserFile(const std::string& host_path, std::string* message, int* status, std::string_view shown) {
+  message->clear();
   if (shown.empty()) shown = host_path;
   struct stat info;
   // Looked at first, so that a device is never opened at all.
@@ -78,6 +79,8 @@ int OpenRegular(const std::string& host_path, std::string_view shown, std::strin
   return fd;
 }
 
+namespace {
+
 std::string LimitText(std::size_t limit) {
   if (limit >= (std::size_t{1} << 20) && limit % (std::size_t{1} << 20) == 0)
     return std::to_string(limit >> 20) + " MB";
@@ -92,7 +95,7 @@ int ReadUserFile(const std::string& host_path, std::string* text, std::string* m
   message->clear();
   if (shown.empty()) shown = host_path;
   int status = kUserFileRead;
-  const int fd = OpenRegular(host_path, shown, message, &status);
+  const int fd = OpenUserFile(host_path, message, &status, shown);
   if (fd < 0) return status;
   char buffer[16384];
   while (true) {
@@ -119,7 +122,7 @@ int ReadUserFile(const std::string& host_path, std::string* text, std::string* m
 int CheckUserFile(const std::string& host_path, std::string* message, std::string_view shown) {
   message->clear();
   int status = kUserFileRead;
-  const int fd = OpenRegular(host_path, shown, message, &status);
+  const int fd = OpenUserFile(host_path, message, &status, shown);
   if (fd >= 0) close(fd);
   return status;
 }

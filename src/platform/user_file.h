@@ -26,6 +26,10 @@ int ReadUserFile(const std::string& host_path, std::string* text, std::string* m
 // opened for reading (a file handed on to another program).
 int CheckUserFile(const std::string& host_path, std::string* message, std::string_view shown = {});
 
+// The open descriptor (read only, O_NONBLOCK set) of a regular host file,
+// for readers that take one; -1 with *status and `message` set otherwise.
+int OpenUserFile(const std::string& host_path, std::string* message, int* status, std::string_view shown = {});
+
 // The same for a DOS path, resolved through Pc().dos.
 int ReadDosFile(std::string_view dos_path, std::string* text, std::string* message);
 int CheckDosFile(std::string_view dos_path, std::string* message);
