@@ -257,7 +257,8 @@ TEST_F(Program, LeavingAtTheEnterPromptRunsNoSetupFile) {
     const char* keys;
     bool replayed;
   };
-  for (const Case& c : {Case{"", false}, Case{"ab", false}, Case{"{ENTER}", true}}) {
+  // Y lets the file found in the folder run its host program.
+  for (const Case& c : {Case{"", false}, Case{"ab", false}, Case{"{ENTER}Y", true}}) {
     TempFolder here;
     here.Write("MYVELKA.MY2", "\"SHELL echo Hi > ran.txt\"\r\n");
     ProgramRun run = RunVelka(here, c.keys, "", kBlaster);
