@@ -65,8 +65,22 @@ int KeyNamed(const std::string& name) {
   return kNoKey;
 }
 
+// The message stays one line: control characters of the script's text
+// quoted in it are shown as \xNN.
 bool Fail(std::string* error, std::string message) {
-  if (error != nullptr) *error = "velka: key script: " + message;
+  if (error == nullptr) return false;
+  std::string line;
+  for (unsigned char ch : message) {
+    if (ch < 0x20 || ch == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      line += "\\x";
+      line += kHex[ch >> 4];
+      line += kHex[ch & 15];
+    } else {
+      line += static_cast<char>(ch);
+    }
+  }
+  *error = "velka: key script: " + line;
   return false;
 }
 
