@@ -80,9 +80,15 @@ int RunHeadless(const HostOptions& options, const InputSpec& input) {
   headless.keys = keys;
   headless.transcript_path = options.transcript;
   headless.memory_transcript = false;
-  headless.screenshot = [&screen_seen](const std::string& name) {
+  // A {SHOT} that cannot be saved is said at once and ends the run with
+  // status 1.
+  bool shot_failed = false;
+  headless.screenshot = [&screen_seen, &shot_failed](const std::string& name) {
     std::string message;
-    if (screen_seen != nullptr && !SaveScreenshot(screen_seen->Vga(), name, &message)) Fail(message);
+    if (screen_seen != nullptr && !SaveScreenshot(screen_seen->Vga(), name, &message)) {
+      Fail(message);
+      shot_failed = true;
+    }
   };
   std::unique_ptr<HeadlessPlatform> platform = InstallHeadlessPlatform(headless, &error);
   if (platform == nullptr) return Fail(error);
@@ -92,6 +98,11 @@ int RunHeadless(const HostOptions& options, const InputSpec& input) {
   int status = RunOnInstalledPlatform(options, input, true);
   if (ProgramRan(status) && !options.screenshot.empty() && !SaveScreenshot(screen.Vga(), options.screenshot, &error)) {
     status = Fail(error);
+  }
+  if (ProgramRan(status) && shot_failed) status = 1;
+  if (!platform->FinishTranscript(&error)) {
+    Fail(error);
+    if (ProgramRan(status)) status = 1;
   }
   return status;
 }

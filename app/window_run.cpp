@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/transcript_file.h"
 #include "platform/wall_clock.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -66,13 +67,15 @@ int RunInWindow(const HostOptions& options, const std::function<int()>& run) {
     }
   }
   Platform& pc = Pc();
+  TranscriptFile transcript_file;
   std::FILE* transcript = nullptr;
   if (!options.transcript.empty()) {
-    transcript = std::fopen(options.transcript.c_str(), "ab");
-    if (transcript == nullptr) {
-      std::fprintf(stderr, "velka: cannot open transcript %s: %s\n", options.transcript.c_str(), std::strerror(errno));
+    std::string error;
+    if (!transcript_file.Open(options.transcript, &error)) {
+      std::fprintf(stderr, "velka: %s\n", error.c_str());
       return 1;
     }
+    transcript = transcript_file.Stream();
   }
   WallClock clock;
   pc.clock = &clock;
@@ -90,11 +93,13 @@ int RunInWindow(const HostOptions& options, const std::function<int()>& run) {
     std::fprintf(stderr, "velka: no window: %s\n", error.c_str());
   } else {
     EmulatedScreen& screen = backend->Screen();
+    bool shot_failed = false;  // a {SHOT} not saved ends the run with status 1
     ScriptThenKeyboard keys(std::move(steps), &clock,
-                            [&screen](const std::string& name) {
+                            [&screen, &shot_failed](const std::string& name) {
                               std::string message;
                               if (!SaveScreenshot(screen.Vga(), name, &message)) {
                                 std::fprintf(stderr, "velka: %s\n", message.c_str());
+                                shot_failed = true;
                               }
                             },
                             pc.keyboard);
@@ -106,11 +111,15 @@ int RunInWindow(const HostOptions& options, const std::function<int()>& run) {
       std::fprintf(stderr, "velka: %s\n", error.c_str());
       status = 1;
     }
+    if (ProgramRan(status) && shot_failed) status = 1;
     backend.reset();
   }
   pc.text.SetTranscript(nullptr);
   pc.clock = nullptr;
-  if (transcript != nullptr) std::fclose(transcript);
+  if (!transcript_file.Finish(&error)) {
+    std::fprintf(stderr, "velka: %s\n", error.c_str());
+    if (ProgramRan(status)) status = 1;
+  }
   return status;
 }
 

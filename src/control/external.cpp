@@ -34,14 +34,18 @@ std::string FirstWord(std::string_view command_line) {
 // (a missing program, DEL or REN that could not be done), or else the exit
 // status of a command that did not end with 0 (what it wrote itself went to
 // the host's terminal, not to this screen).
+// A line the host-program gate refused (a setup file found on disk, its
+// host programs not allowed) is not run and says nothing more here.
 void Run(std::string_view command_line, Interpreter interpreter) {
   std::string message;
   int status = 0;
   if (interpreter == Interpreter::kShell) {
     status = Pc().dos.Shell(command_line);
+    if (status == kHostProgramRefused) return;
     if (status != 0) message = "The command ended with status " + std::to_string(status);
   } else {
     status = Pc().dos.Execute(command_line, &message);
+    if (status == kHostProgramRefused) return;
     if (message.empty() && status != 0) message = FirstWord(command_line) + " ended with status " + std::to_string(status);
   }
   if (message.empty()) return;
@@ -65,7 +69,17 @@ bool ProgramEnding() { return Program.EndRequested || QuitCommandGiven(); }
 
 bool HostQuit() { return Pc().host != nullptr && Pc().host->QuitRequested(); }
 
+namespace {
+
+// Asked first, so that a line that may not run leaves the screen alone.
+bool Allowed(std::string_view command_line, Interpreter interpreter) {
+  return Pc().dos.HostProgramAllowed(command_line, interpreter == Interpreter::kShell);
+}
+
+}  // namespace
+
 void ShellCommand(std::string_view command_line, Interpreter interpreter) {
+  if (!Allowed(command_line, interpreter)) return;
   SetGraphicsMode(false);
   TextScreen& screen = Pc().text;
   screen.Clear();
@@ -82,11 +96,13 @@ void ShellCommand(std::string_view command_line, Interpreter interpreter) {
 }
 
 void RunExternal(std::string_view command_line) {
-  Run(command_line, Interpreter::kProgram);
+  if (Allowed(command_line, Interpreter::kProgram)) Run(command_line, Interpreter::kProgram);
   Program.CommandLine.clear();
 }
 
-void RunDirect(std::string_view command_line) { Run(command_line, Interpreter::kProgram); }
+void RunDirect(std::string_view command_line) {
+  if (Allowed(command_line, Interpreter::kProgram)) Run(command_line, Interpreter::kProgram);
+}
 
 std::string ExeDir() { return WithFinalSlash(Pc().dos.ProgramDirectory()); }
 

@@ -9,6 +9,7 @@
 #include "control/commands.h"
 #include "control/defaults.h"
 #include "control/external.h"
+#include "control/host_consent.h"
 #include "control/line_text.h"
 #include "control/menu_page.h"
 #include "control/program_state.h"
@@ -110,7 +111,7 @@ StartResult StartUp(const std::string& start_argument, bool* run_at_once) {
   Program.StartArgument = start_argument;
   if (Pc().dos.Exists(kDefaultSetup)) {
     Program.CommandLine = "LOAD MYVELKA";
-    LoadSetup(Program.CommandLine);
+    LoadFoundSetupFile(Program.CommandLine);
     if (ProgramEnding()) return StartResult::kEnded;
   }
   Program.CommandLine = UpperTrimmed(Program.StartArgument);

@@ -110,6 +110,18 @@ class Dos {
   // A program that Execute runs in-process; the name is matched without case.
   void RegisterBuiltin(std::string name, DosBuiltin program);
 
+  // Whether a command line would start a host program: true for SHELL's
+  // lines and any line Execute hands to a host program; false for an empty
+  // line, DEL, REN and the built-in programs.
+  bool RunsHostProgram(std::string_view command_line, bool shell) const;
+  // Asked before any host program starts, with the command line; when it
+  // answers false, Execute and Shell start nothing and return
+  // kHostProgramRefused. None (the default) lets everything run.
+  using HostProgramGate = std::function<bool(std::string_view command_line)>;
+  void SetHostProgramGate(HostProgramGate gate) { host_program_gate_ = std::move(gate); }
+  // Whether the line may run: it starts no host program, or the gate lets it.
+  bool HostProgramAllowed(std::string_view command_line, bool shell) const;
+
  private:
   bool Resolve(std::string_view dos_path, char* drive, std::vector<std::string>* parts) const;
   std::string HostFolderPath(char drive, const std::vector<std::string>& parts,
@@ -125,7 +137,11 @@ class Dos {
   std::string program_directory_;
   std::time_t start_time_ = 0;
   std::vector<std::pair<std::string, DosBuiltin>> builtins_;
+  HostProgramGate host_program_gate_;
 };
+
+// What Execute and Shell return when the host-program gate said no.
+inline constexpr int kHostProgramRefused = -2;
 
 // Uniform pseudo-random numbers in [0, 1) as RND gives them; Randomize
 // reseeds (the system seeds it from the clock).

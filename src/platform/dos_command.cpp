@@ -152,10 +152,31 @@ void Dos::RegisterBuiltin(std::string name, DosBuiltin program) {
   builtins_.emplace_back(std::move(name), std::move(program));
 }
 
+bool Dos::RunsHostProgram(std::string_view command_line, bool shell) const {
+  if (shell) return true;
+  const std::string_view line = Trim(command_line);
+  if (line.empty()) return false;
+  const std::string keyword = Upper(line.substr(0, line.find_first_of(" \t")));
+  if (keyword == "DEL" || keyword == "ERASE" || keyword == "REN" || keyword == "RENAME") return false;
+  const std::vector<std::string> words = SplitWords(line);
+  if (words.empty()) return false;
+  const std::string name = ProgramName(words[0]);
+  for (const auto& builtin : builtins_) {
+    if (builtin.first == name) return false;
+  }
+  return true;
+}
+
+bool Dos::HostProgramAllowed(std::string_view command_line, bool shell) const {
+  if (!host_program_gate_ || !RunsHostProgram(command_line, shell)) return true;
+  return host_program_gate_(Trim(command_line));
+}
+
 int Dos::Execute(std::string_view command_line, std::string* message) {
   Say(message, {});
   const std::string_view line = Trim(command_line);
   if (line.empty()) return 0;
+  if (!HostProgramAllowed(line, false)) return kHostProgramRefused;
   const size_t blank = line.find_first_of(" \t");
   const std::string keyword = Upper(line.substr(0, blank));
   const std::string_view rest = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
@@ -291,6 +312,7 @@ int Dos::RunProgram(const std::vector<std::string>& words, std::string* message)
 
 int Dos::Shell(std::string_view command_line) {
   const std::string line(Trim(command_line));
+  if (!HostProgramAllowed(line, true)) return kHostProgramRefused;
   const std::string folder = HostPath(".");
   if (line.empty()) {
     // An interactive shell, as DOS's SHELL gives, only when someone can type.

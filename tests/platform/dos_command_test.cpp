@@ -220,3 +220,42 @@ TEST_F(DosCommands, ShellRunsWhatTheUserTypedThroughTheShell) {
 
 }  // namespace
 }  // namespace velka
+
+namespace velka {
+namespace {
+
+// The host-program gate is asked before a host program starts, and only
+// then: DEL, REN and the built-in programs run without it.
+TEST_F(DosCommands, TheGateIsAskedBeforeAHostProgramOnly) {
+  FakeProgram("rpx");
+  dos.RegisterBuiltin("TOOLPAD", [](const std::vector<std::string>&) { return 0; });
+  folder.Write("GONE.TXT");
+  folder.Write("OLD.TXT");
+  std::vector<std::string> asked;
+  dos.SetHostProgramGate([&asked](std::string_view line) {
+    asked.emplace_back(line);
+    return false;
+  });
+  EXPECT_EQ(Run("RPX 1"), kHostProgramRefused);
+  EXPECT_FALSE(folder.Has("args.txt"));
+  EXPECT_EQ(dos.Shell("echo Hi > shell.txt"), kHostProgramRefused);
+  EXPECT_FALSE(folder.Has("shell.txt"));
+  EXPECT_EQ(Run("DEL GONE.TXT"), 0);
+  EXPECT_EQ(Run("REN OLD.TXT NEW.TXT"), 0);
+  EXPECT_EQ(Run("C:\\TOOLPAD.EXE LOOP 6"), 0);
+  EXPECT_EQ(asked, (std::vector<std::string>{"RPX 1", "echo Hi > shell.txt"}));
+  EXPECT_FALSE(folder.Has("GONE.TXT"));
+  EXPECT_TRUE(folder.Has("NEW.TXT"));
+
+  dos.SetHostProgramGate([](std::string_view) { return true; });
+  EXPECT_EQ(Run("RPX 1"), 0);
+  EXPECT_TRUE(folder.Has("args.txt"));
+  dos.SetHostProgramGate(nullptr);
+  EXPECT_TRUE(dos.RunsHostProgram("EDIT X", false));
+  EXPECT_TRUE(dos.RunsHostProgram("", true));
+  EXPECT_FALSE(dos.RunsHostProgram("  ", false));
+  EXPECT_FALSE(dos.RunsHostProgram("erase x", false));
+}
+
+}  // namespace
+}  // namespace velka

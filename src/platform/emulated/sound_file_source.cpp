@@ -2,31 +2,85 @@
 
 #include <sndfile.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "platform/user_file.h"
 
 namespace velka {
 
 namespace {
 constexpr int kChunkFrames = 4096;
+// The sampling rates a sound file may have.
+constexpr int kLowestRate = 1;
+constexpr int kHighestRate = 768000;
+
+std::string RateMessage(const std::string& path, long long rate) {
+  return "the sound file " + path + " has a sampling rate of " + std::to_string(rate) +
+         " Hz; rates from 1 Hz to 768 kHz are read";
 }
+
+uint32_t Le32(const unsigned char* p) {
+  return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+// The rate in the format chunk of a RIFF WAVE file, or -1 when the file is
+// not one (libsndfile refuses a rate of 0 without saying so).
+long long WaveHeaderRate(int fd) {
+  unsigned char header[4096];
+  const ssize_t got = pread(fd, header, sizeof header, 0);
+  if (got < 12 || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return -1;
+  for (size_t at = 12; at + 16 <= static_cast<size_t>(got);) {
+    const uint32_t size = Le32(header + at + 4);
+    if (std::memcmp(header + at, "fmt ", 4) == 0) return at + 16 <= static_cast<size_t>(got) ? Le32(header + at + 12) : -1;
+    if (size > sizeof header) return -1;
+    at += 8 + size + (size & 1);
+  }
+  return -1;
+}
+}  // namespace
 
 SoundFileSource::~SoundFileSource() {
   if (file_ != nullptr) sf_close(file_);
+  if (fd_ >= 0) close(fd_);
 }
 
 std::unique_ptr<SoundFileSource> SoundFileSource::Open(const std::string& path, int channel, std::string* message) {
+  // A FIFO or a device would block the open or never end; the file is
+  // looped, so it must be a regular one.
+  std::string why;
+  int status = 0;
+  const int fd = OpenUserFile(path, &why, &status, path);
+  if (fd < 0) {
+    *message = why.empty() ? "cannot read the sound file " + path + ": no such file" : "the sound file " + why;
+    return nullptr;
+  }
+  const long long header_rate = WaveHeaderRate(fd);
+  if (header_rate >= 0 && (header_rate < kLowestRate || header_rate > kHighestRate)) {
+    *message = RateMessage(path, header_rate);
+    close(fd);
+    return nullptr;
+  }
   SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
   if (file == nullptr) {
     *message = "cannot read the sound file " + path + ": " + sf_strerror(nullptr);
+    close(fd);
     return nullptr;
   }
   std::unique_ptr<SoundFileSource> source(new SoundFileSource());
   source->file_ = file;
+  source->fd_ = fd;
   source->path_ = path;
   if (info.frames <= 0 || info.channels <= 0 || info.samplerate <= 0) {
     *message = "the sound file " + path + " holds no samples";
+    return nullptr;
+  }
+  if (info.samplerate < kLowestRate || info.samplerate > kHighestRate) {
+    *message = RateMessage(path, info.samplerate);
     return nullptr;
   }
   if (channel < 1 || channel > info.channels) {

@@ -17,8 +17,10 @@ namespace velka {
 class SoundFileSource : public SampleSource {
  public:
   ~SoundFileSource() override;
-  // Opens `path` and checks it. On failure: nullptr and a one-line message
-  // naming the file. `channel` counts from 1.
+  // Opens `path` and checks it: a regular file (a FIFO or a device is
+  // refused without waiting), a sampling rate from 1 Hz to 768 kHz, the
+  // channel there. On failure: nullptr and a one-line message naming the
+  // file. `channel` counts from 1.
   static std::unique_ptr<SoundFileSource> Open(const std::string& path, int channel, std::string* message);
 
   bool Start(int rate, std::string* message) override;
@@ -34,6 +36,7 @@ class SoundFileSource : public SampleSource {
 
   std::string path_;
   SNDFILE* file_ = nullptr;
+  int fd_ = -1;  // the file libsndfile reads; closed after it
   int file_rate_ = 0;
   int channels_ = 0;
   int channel_ = 0;  // 0-based

@@ -29,7 +29,8 @@ struct ScriptStep {
 bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>* steps, std::string* error);
 
 // The text of a --keys option: the option itself, or the contents of FILE
-// for "@FILE". false with `error` set when the file cannot be read.
+// for "@FILE", a regular file of at most 16 MB. false with `error` set (one
+// line) when the file cannot be read.
 bool LoadKeyScriptText(std::string_view option, std::string* text, std::string* error);
 
 }  // namespace velka

@@ -6,6 +6,7 @@
 
 #include "platform/emulated/vga_graphics.h"
 #include "platform/platform.h"
+#include "platform/whole_file.h"
 
 namespace velka {
 
@@ -18,9 +19,21 @@ bool SaveScreenshot(const EmulatedVga& vga, const std::string& path, std::string
   image.width = 640;
   image.height = 480;
   image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 640 * 3, nullptr)) {
-    if (error != nullptr) *error = "cannot write the screenshot " + path + " (" + image.message + ")";
+  // Into a temporary file beside the target, renamed over it only when the
+  // whole picture is on disk: a full disk leaves the earlier picture as it
+  // was.
+  WholeFileWriter writer;
+  if (!writer.Open(path)) {
+    if (error != nullptr) *error = "screenshot not saved: " + writer.Error();
+    return false;
+  }
+  if (!png_image_write_to_stdio(&image, writer.Stream(), 0, rgb.data(), 640 * 3, nullptr)) {
+    if (error != nullptr) *error = "screenshot not saved: cannot write " + path + " (" + image.message + ")";
     png_image_free(&image);
+    return false;  // the writer drops the temporary file
+  }
+  if (!writer.Commit()) {
+    if (error != nullptr) *error = "screenshot not saved: " + writer.Error();
     return false;
   }
   return true;
