@@ -45,6 +45,7 @@ std::span<const KeywordTable> AllKeywordTables() {
       DisplayKeywords(),
       EnvelopeTrackTriggerKeywords(),
       ProgramKeywords(),
+      StorageKeywords(),
   };
   return tables;
 }

@@ -12,6 +12,7 @@ KeywordTable AnalysisKeywords();
 KeywordTable DisplayKeywords();
 KeywordTable EnvelopeTrackTriggerKeywords();
 KeywordTable ProgramKeywords();
+KeywordTable StorageKeywords();
 
 // Every table of AllKeywordTables, in order.
 std::span<const KeywordTable> AllKeywordTables();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "acquisition/capture_ring.h"
+#include "acquisition/recording.h"
 #include "acquisition/sound_card_driver.h"
 #include "control/commands.h"
 #include "control/defaults.h"
@@ -131,6 +132,7 @@ void CommandLoop(bool run_first) {
 
 int RunProgram(const std::string& start_argument) {
   ClearProgramState();
+  ClearRecordingState();
   ClearQuitCommand();
   bool run_at_once = false;
   StartResult result = StartUp(start_argument, &run_at_once);
