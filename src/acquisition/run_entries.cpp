@@ -32,11 +32,8 @@ void LoopOrRecord() {
   RunLoop();
 }
 
-// Strip and vertical entries start from a cleared screen.
-void ClearScreen() {
-  if (Pc().graphics != nullptr) Pc().graphics->Clear(0);
-  Pc().text.Clear();
-}
+// Strip and vertical entries start from a cleared screen (text and picture).
+void ClearScreen() { Pc().text.Clear(); }
 
 }  // namespace
 

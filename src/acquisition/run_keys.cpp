@@ -157,10 +157,10 @@ void RotateBands() {
   const SettingsBlock& s = Settings;
   const int column = ColumnX;
   RotateBand(Layout.base_row, Layout.top_row, column, Layout.right_edge, s.ScrollStep);
-  if (s.ENVEP == 1 || s.ENVEP == 2) {
-    const int centre = Layout.base_row - s.EnveBase;
-    RotateBand(centre - s.ENVES, centre + s.ENVES, column, Layout.right_edge, s.ScrollStep);
-  }
+  // The envelope's own band (ENVEP 1 or 2): its centre row - ENVES to its
+  // centre row + ENVES, as the layout placed it.
+  if ((s.ENVEP == 1 || s.ENVEP == 2) && Layout.has_envelope_band != 0)
+    RotateBand(Layout.envelope_first_row, Layout.envelope_last_row, column, Layout.right_edge, s.ScrollStep);
 }
 
 }  // namespace velka

@@ -4,6 +4,8 @@
 
 #include "acquisition/capture_ring.h"
 #include "acquisition/recording.h"
+#include "acquisition/run_entries.h"
+#include "acquisition/run_keys.h"
 #include "acquisition/sound_card_driver.h"
 #include "control/commands.h"
 #include "control/defaults.h"
@@ -29,7 +31,7 @@ constexpr const char* kStartPrompt = " Press the ENTER key to start, type Q to q
 constexpr const char* kDefaultSetup = "MYVELKA.MY2";
 constexpr const char* kNoBasePort = "no sound card base port: BLASTER is missing and the base port typed is 0 or not a number";
 
-RunStarter run_starter = nullptr;
+RunStarter run_starter = StartRun;
 
 void SetGraphicsMode(bool graphics) {
   if (Pc().graphics != nullptr) Pc().graphics->SetGraphicsMode(graphics);
@@ -57,7 +59,13 @@ bool IsRunCommand(const std::string& line) { return line == "OK" || line == "GO"
 
 void BeginRun() {
   if (run_starter != nullptr) {
+    // The run works with the derived values of the settings as they stand
+    // (the start argument GO comes before any refresh), and its marks and
+    // pause text go to the program's command line.
+    RefreshDerived();
+    SetRunCommandLine(&Program.CommandLine);
     run_starter();
+    Program.LastRunRingWords = kRingWords;
     return;
   }
   Line(" The run display is not built yet: OK and GO start nothing for now");
@@ -137,6 +145,7 @@ void CommandLoop(bool run_first) {
 int RunProgram(const std::string& start_argument) {
   ClearProgramState();
   ClearRecordingState();
+  InstallRecording();
   ClearQuitCommand();
   bool run_at_once = false;
   StartResult result = StartUp(start_argument, &run_at_once);
