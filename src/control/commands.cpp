@@ -46,6 +46,7 @@ std::span<const KeywordTable> AllKeywordTables() {
       EnvelopeTrackTriggerKeywords(),
       ProgramKeywords(),
       StorageKeywords(),
+      PlaybackKeywords(),
   };
   return tables;
 }

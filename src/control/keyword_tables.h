@@ -13,6 +13,7 @@ KeywordTable DisplayKeywords();
 KeywordTable EnvelopeTrackTriggerKeywords();
 KeywordTable ProgramKeywords();
 KeywordTable StorageKeywords();
+KeywordTable PlaybackKeywords();
 
 // Every table of AllKeywordTables, in order.
 std::span<const KeywordTable> AllKeywordTables();

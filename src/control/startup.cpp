@@ -12,6 +12,7 @@
 #include "control/external.h"
 #include "control/line_text.h"
 #include "control/menu_page.h"
+#include "control/playback_commands.h"
 #include "control/program_state.h"
 #include "control/refresh.h"
 #include "settings/settings.h"
@@ -146,6 +147,7 @@ int RunProgram(const std::string& start_argument) {
   ClearProgramState();
   ClearRecordingState();
   InstallRecording();
+  InstallFilePlayback();
   ClearQuitCommand();
   bool run_at_once = false;
   StartResult result = StartUp(start_argument, &run_at_once);
