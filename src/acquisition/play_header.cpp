@@ -100,8 +100,11 @@ bool ReadSampleFile(const std::string& file) {
   Playback.header_text.assign(header, static_cast<size_t>(got));
   Playback.data_bytes = length > kSampleHeaderBytes ? length - kSampleHeaderBytes : 0;
   Playback.data_start = kSampleHeaderBytes + 1;
-  Settings.SF = static_cast<float>(
-      TextValue(Playback.header_text.substr(std::min<size_t>(kHeaderRateAt, Playback.header_text.size()), kHeaderRateWidth)));
+  // A header without a rate (a file too short, or not a sample file) keeps
+  // the rate in force: the analysis cannot work at 0 samples per second.
+  const double header_rate =
+      TextValue(Playback.header_text.substr(std::min<size_t>(kHeaderRateAt, Playback.header_text.size()), kHeaderRateWidth));
+  if (header_rate > 0) Settings.SF = static_cast<float>(header_rate);
   if (Playback.extension == "DAP") {
     Playback.default_play_rate = HeaderPlayRate(Settings.SF);
     return true;
