@@ -26,6 +26,7 @@ constexpr int kHalfWords = kRingWords / 2;
 constexpr int kWipePause = 4000;
 constexpr int kPlayTextColour = 12;
 constexpr double kKeyWaitSeconds = 1.0 / 60;
+constexpr long kStalledPolls = 1000000;
 
 int16_t chunk[kChunkSamples];
 unsigned char chunk_bytes[kChunkBytes];
@@ -110,9 +111,14 @@ template <typename Fill, typename Process>
 void PacedLoop(Fill fill, Process process) {
   uint16_t last_count = 0;
   bool ending = false;
+  long unchanged = 0;
   while (!Stopped()) {
+    const uint16_t before = last_count;
     const int half = PollHalf(&last_count);
     if (half == Playback.half_mark) {
+      // A card whose count never moves would hold the player for ever.
+      unchanged = last_count == before ? unchanged + 1 : 0;
+      if (unchanged > kStalledPolls) break;
       WaitForHalfChange(last_count);
       continue;
     }
@@ -165,7 +171,12 @@ void PlayPaced(PlayedBlockStep step) {
   Say(kPlayStatusRow, kPlayStatusColumn, PlayStatusLine());
   const int16_t handle = OpenPlayData();
   if (handle == kNoHandle) return;
-  StartTransfer(TransferMode::kOutput16, 1, Playback.play_rate);
+  if (StartTransfer(TransferMode::kOutput16, 1, Playback.play_rate) != 0) {
+    // No card to pace the picture: the file is analysed as when muted.
+    ClosePlayData(handle);
+    PlayMute(step);
+    return;
+  }
   Pc().text.SetColour(kPlayTextColour);
   int32_t bytes_left = DataBytesToPlay();
   PacedLoop(
@@ -199,7 +210,7 @@ void PlayTone(PlayedBlockStep step) {
   Playback.play_rate = static_cast<int32_t>(RoundHalfEven(s.SF));
   // The phase goes i / P: P = SF / (2 * SynthFreq) / pi samples per radian.
   const double period = s.SynthFreq > 0 ? s.SF / (s.SynthFreq * 2.0) / std::numbers::pi : 0;
-  StartTransfer(TransferMode::kOutput16, 1, Playback.play_rate);
+  if (StartTransfer(TransferMode::kOutput16, 1, Playback.play_rate) != 0) return;  // no card
   Playback.half_mark = kNoHalfYet;
   const int block = std::clamp<int>(s.BLOCK, 1, kMaxBlockSize);
   PacedLoop(
