@@ -164,5 +164,21 @@ TEST_F(Storage, ADiskThatFillsDuringARecordingKeepsAFinishedFile) {
   EXPECT_EQ((file.size() - 256) % 2048, 0u);
 }
 
+// The key script used up during the run stands for a closed window, Ctrl+C
+// or SIGTERM: the recording is finished as Q finishes it.
+TEST_F(Storage, ARecordingEndedByTheHostIsFinishedAsByQuit) {
+  const ProgramRun run = RunVelka(folder, "{ENTER}REC ON{ENTER}GO{ENTER}{WAIT 2}", "", nullptr, "--input tone:1000");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string file = folder.Read("BUFFER.DAP");
+  ASSERT_GT(file.size(), 256u + 2 * 32000u);
+  EXPECT_EQ(file.substr(18, 8), "32000 16");
+  const size_t marker = file.size() - 2048;
+  auto sample = [&](size_t at) {
+    return static_cast<int16_t>(static_cast<unsigned char>(file[at]) | (static_cast<unsigned char>(file[at + 1]) << 8));
+  };
+  EXPECT_EQ(sample(marker + 2 * 512), -32000);
+  EXPECT_EQ(sample(marker + 2 * 513), 32000);
+}
+
 }  // namespace
 }  // namespace velka::test
