@@ -18,6 +18,7 @@
 #include "platform/line_input.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_capture_source.h"
+#include "platform/sdl/sdl_sample_output.h"
 #include "window_run.h"
 
 namespace velka {
@@ -43,6 +44,9 @@ int RunOnInstalledPlatform(const HostOptions& options, const InputSpec& input, b
   if (!options.lpt.empty()) pc.printer.SetTarget(options.lpt);
   pc.dos.SupplyDefaultBlaster();
 
+  // What the card plays goes to the host's sound output in a window; headless
+  // runs discard it on the virtual clock.
+  std::unique_ptr<SdlSampleOutput> output;
   std::unique_ptr<EmulatedSoundCard> card;
   if (!options.no_card) {
     std::string message;
@@ -56,6 +60,10 @@ int RunOnInstalledPlatform(const HostOptions& options, const InputSpec& input, b
     if (source == nullptr) return Fail(message);
     if (!message.empty()) std::fprintf(stderr, "velka: %s\n", message.c_str());
     card = InstallSoundCard(pc, pc.dos.GetEnv("BLASTER"), std::move(source));
+    if (!headless) {
+      output = std::make_unique<SdlSampleOutput>();
+      card->Dsp().SetSink(output.get());
+    }
   }
   InstallFilePicker();
   if (RunProgram(options.start_argument) == kStartRefused) {

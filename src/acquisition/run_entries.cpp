@@ -13,7 +13,7 @@ namespace velka {
 
 namespace {
 
-RecordingRun recording_run = nullptr;
+RecordingRunEntry recording_run = nullptr;
 
 constexpr int kMessageRow = 30;
 
@@ -37,7 +37,7 @@ void ClearScreen() { Pc().text.Clear(); }
 
 }  // namespace
 
-void SetRecordingRun(RecordingRun run) { recording_run = run; }
+void SetRecordingRun(RecordingRunEntry run) { recording_run = run; }
 
 void StartRun() {
   // The trigger, track and envelope files of the run are prepared here, before

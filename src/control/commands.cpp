@@ -47,6 +47,8 @@ std::span<const KeywordTable> AllKeywordTables() {
       DisplayKeywords(),
       EnvelopeTrackTriggerKeywords(),
       ProgramKeywords(),
+      StorageKeywords(),
+      PlaybackKeywords(),
   };
   return tables;
 }

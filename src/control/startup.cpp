@@ -3,6 +3,7 @@
 #include <string>
 
 #include "acquisition/capture_ring.h"
+#include "acquisition/recording.h"
 #include "acquisition/run_entries.h"
 #include "acquisition/run_keys.h"
 #include "acquisition/sound_card_driver.h"
@@ -12,6 +13,7 @@
 #include "control/host_consent.h"
 #include "control/line_text.h"
 #include "control/menu_page.h"
+#include "control/playback_commands.h"
 #include "control/program_state.h"
 #include "control/refresh.h"
 #include "settings/settings.h"
@@ -147,6 +149,9 @@ void CommandLoop(bool run_first) {
 
 int RunProgram(const std::string& start_argument) {
   ClearProgramState();
+  ClearRecordingState();
+  InstallRecording();
+  InstallFilePlayback();
   ClearQuitCommand();
   bool run_at_once = false;
   StartResult result = StartUp(start_argument, &run_at_once);

@@ -192,7 +192,9 @@ TEST_F(Program, IdslPicksAFileThroughTheBuiltInPicker) {
   ProgramRun run = RunVelka(folder, "{ENTER}IDSL{ENTER}{DOWN}{ENTER}{SPACE}", "", kBlaster);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(Has(run, " Pick a file to play from C:\\"));
-  EXPECT_TRUE(HasLine(run, " C:\\FROG.DAP: playback is not built yet"));
+  // The picked file is played at the rate of its header; this one is too
+  // short to hold a header, so the rate in force is kept.
+  EXPECT_TRUE(Has(run, "C:\\FROG.DAP 0 s 32000 s/s"));
 }
 
 TEST_F(Program, MenuScreenshot) {
