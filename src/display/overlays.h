@@ -13,6 +13,9 @@ void DrawFrequencyAxis(int x_origin, int base, float bottom_hz, float top_hz, in
 // marks when MARK is 1, at the column left of the current one.
 void DrawGridAndMarks();
 
+// The colour the marks are drawn in: MARKC, or 7 when it is below 1.
+int MarkColour();
+
 // The axes of the strip layout (also redrawn after the strip cursor) and of
 // the vertical layout.
 void DrawStripAxes();
@@ -23,5 +26,10 @@ void DrawStripGrid();
 
 // The status block from text row 26, when INFO is not 0.
 void DrawStatusBlock();
+
+// The panel the tracked peak is plotted in (TRACKMODE 2), drawn by the
+// normal layout's set-up: filled in colour 3, outlined and ruled every 20
+// rows in colour 9, from (632 - YSIZE, 16) to (632, 116).
+void DrawTrackPanel();
 
 }  // namespace velka
