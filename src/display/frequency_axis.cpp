@@ -21,10 +21,10 @@ std::string Bare(std::string text) {
 }
 
 // A space in front of the number's text form, then its last `width`
-// characters.
+// characters; a shorter text is padded on the left to the width.
 std::string RightAligned(float value, int width) {
-  const std::string text = " " + NumberText(value);
-  if (static_cast<int>(text.size()) <= width) return text;
+  std::string text = " " + NumberText(value);
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
   return text.substr(text.size() - width);
 }
 
