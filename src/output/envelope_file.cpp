@@ -21,7 +21,7 @@ std::FILE* File = nullptr;
 std::string Name;
 std::string DateText, TimeText;
 
-void Report(const char* what) { ReportRunFile("Envelope file " + Name + " " + what); }
+void Report(const char* what) { ReportRunFile(what + Name); }
 
 int WriteHeader() {
   const SettingsBlock& s = Settings;
@@ -51,14 +51,14 @@ int OpenEnvelopeFile() {
   // longer earlier run must not stay behind the new ones.
   std::FILE* fresh = Pc().dos.Open(Name, OpenMode::kWrite);
   if (fresh == nullptr || std::fclose(fresh) != 0 || WriteHeader() != 0) {
-    Report("cannot be opened");
+    Report("Cannot open ");
     return -1;
   }
   File = Pc().dos.Open(Name, OpenMode::kReadWrite);
   if (File == nullptr || std::fseek(File, kSampleHeaderBytes, SEEK_SET) != 0) {
     if (File != nullptr) std::fclose(File);
     File = nullptr;
-    Report("cannot be opened");
+    Report("Cannot open ");
     return -1;
   }
   return 0;
@@ -71,7 +71,7 @@ void WriteEnvelopeValue(int16_t value) {
   if (std::fwrite(bytes, 1, 2, File) != 2) {
     std::fclose(File);
     File = nullptr;
-    Report("cannot be written");
+    Report("Cannot write ");
   }
 }
 
@@ -79,7 +79,7 @@ void CloseEnvelopeFile() {
   if (File == nullptr) return;
   const bool closed = std::fclose(File) == 0;
   File = nullptr;
-  if (!closed || WriteHeader() != 0) Report("cannot be written");
+  if (!closed || WriteHeader() != 0) Report("Cannot write ");
 }
 
 bool EnvelopeFileOpen() { return File != nullptr; }

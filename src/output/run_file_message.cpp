@@ -9,6 +9,8 @@ namespace {
 
 constexpr int kMessageRow = 30;
 constexpr int kMessageColour = 15;
+// The tracking status starts at column 36 of the same row.
+constexpr int kMessageWidth = 33;
 std::string Pending;
 
 }  // namespace
@@ -19,7 +21,7 @@ void ReportRunFile(const std::string& message) {
 
 void ShowRunFileMessage() {
   if (Pending.empty()) return;
-  Pc().text.PrintAt(kMessageRow, 2, Pending.substr(0, kTextColumns - 2), kMessageColour);
+  Pc().text.PrintAt(kMessageRow, 2, Pending.substr(0, kMessageWidth), kMessageColour);
   Pending.clear();
 }
 

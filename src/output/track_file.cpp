@@ -22,7 +22,7 @@ bool Put(const std::string& text) { return std::fwrite(text.data(), 1, text.size
 void Fail(const char* what) {
   if (File != nullptr) std::fclose(File);
   File = nullptr;
-  ReportRunFile(std::string("Track file ") + Name + " " + what);
+  ReportRunFile(what + Name);
 }
 
 }  // namespace
@@ -38,11 +38,11 @@ int OpenTrackFile() {
   Name = Settings.TrackFile.empty() ? kDefaultTrackFile : Settings.TrackFile;
   File = Pc().dos.Open(Name, OpenMode::kAppend);
   if (File == nullptr) {
-    Fail("cannot be opened");
+    Fail("Cannot open ");
     return -1;
   }
   if (!Put(TrackFileHeader(Name, Pc().dos.Time(), Pc().dos.Date()))) {
-    Fail("cannot be written");
+    Fail("Cannot write ");
     return -1;
   }
   return 0;
@@ -50,14 +50,14 @@ int OpenTrackFile() {
 
 void AppendTrackRecord(const std::string& record) {
   if (File == nullptr) return;
-  if (!Put(record) || !Put(kLineEnd)) Fail("cannot be written");
+  if (!Put(record) || !Put(kLineEnd)) Fail("Cannot write ");
 }
 
 void CloseTrackFile() {
   if (File == nullptr) return;
   const bool ok = std::fclose(File) == 0;
   File = nullptr;
-  if (!ok) ReportRunFile("Track file " + Name + " cannot be written");
+  if (!ok) ReportRunFile("Cannot write " + Name);
 }
 
 bool TrackFileOpen() { return File != nullptr; }
