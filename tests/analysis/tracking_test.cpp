@@ -16,6 +16,8 @@
 namespace velka {
 namespace {
 
+constexpr int kMaxLinesForTest = 600;
+
 // A line array indexed from 1 with room for a sentinel after `lines`.
 std::vector<int16_t> Lines(int lines) { return std::vector<int16_t>(lines + 8, 0); }
 
@@ -105,6 +107,27 @@ TEST_F(TrackTone, AThousandHertzToneIsLineEightWithItsLevelAndTime) {
   EXPECT_EQ(TrackLine(SpectrumLine, lines, 41), 0);
   EXPECT_EQ(Track.pixel, 0);
   EXPECT_EQ(Track.hz, 0);
+}
+
+TEST_F(TrackTone, TracksetFromAboveToOrBeyondTheLinesShownStaysInTheLineArray) {
+  const int lines = Settings.YSIZE / 2 + 2;  // 114 lines shown at FFT 256
+  std::vector<int16_t> line(kMaxLinesForTest, 0);
+  line[lines + 1] = 30000;  // past the lines shown
+  line[100] = 500;
+  // 20000 Hz is line 160, limited to FFT / 2 = 128, still past line 114.
+  Settings.TrackFrom = 0;
+  Settings.TrackTo = 20000;
+  RefreshDerived();
+  ASSERT_EQ(Settings.TrackBinHigh, 128);
+  EXPECT_EQ(TrackLine(line.data(), lines, 0), 100);
+  // From above to: the band becomes lines 1..8 and holds nothing here.
+  Settings.TrackFrom = 5000;
+  Settings.TrackTo = 1000;
+  RefreshDerived();
+  ASSERT_EQ(Settings.TrackBinLow, 1);
+  EXPECT_EQ(TrackLine(line.data(), lines, 0), 0);
+  line[5] = 700;
+  EXPECT_EQ(TrackLine(line.data(), lines, 0), 5);
 }
 
 }  // namespace
