@@ -1,5 +1,4 @@
-// Fixed decorations beside the strip and vertical layouts, and the panel of
-// the tracked peak.
+// Fixed decorations beside the strip and vertical layouts.
 #include "display/layout.h"
 #include "display/overlays.h"
 #include "settings/settings.h"
@@ -14,8 +13,6 @@ constexpr int kStrips = 4;
 constexpr int kStripHeight = 100;
 constexpr int kStripTickRows = 10;
 constexpr int kVerticalTickRows = 20;
-constexpr int kPanelRight = 632, kPanelTop = 16, kPanelBottom = 116;
-constexpr int kPanelFill = 3, kPanelRule = 9, kPanelRuleRows = 20;
 
 }  // namespace
 
@@ -23,9 +20,10 @@ void DrawStripAxes() {
   Graphics* g = Pc().graphics;
   if (g == nullptr || Settings.StripMode <= 1) return;
   const int left = Layout.left_edge;
-  // A scale at the left end of each strip: its bottom line and a tick every
-  // ten rows up to the strip's top.
-  for (int strip = 1; strip <= kStrips; ++strip) {
+  // The scale at the left end of every strip on the page so far (the strip
+  // layout draws each one as its strip starts; the strip cursor asks for
+  // them again): its bottom line and a tick every ten rows up to the top.
+  for (int strip = 1; strip <= kStrips && strip * kStripHeight <= Layout.base_row; ++strip) {
     const int base = strip * kStripHeight;
     g->Line(left - 10, base - 1, left - 4, base - 1, kWhite);
     for (int y = base - 1; y >= base - 99; y -= kStripTickRows) g->Line(left - 7, y, left - 4, y, kWhite);
@@ -40,16 +38,6 @@ void DrawVerticalAxes() {
   const int x = Layout.left_edge - 2;
   g->Line(x, Layout.top_row, x, Layout.base_row, kWhite);
   for (int y = Layout.base_row; y >= Layout.top_row; y -= kVerticalTickRows) g->Line(x - 6, y, x, y, kWhite);
-}
-
-void DrawTrackPanel() {
-  Graphics* g = Pc().graphics;
-  if (g == nullptr) return;
-  const int left = kPanelRight - Settings.YSIZE;
-  g->FillBox(left, kPanelTop, kPanelRight, kPanelBottom, kPanelFill);
-  g->Box(left, kPanelTop, kPanelRight, kPanelBottom, kPanelRule);
-  for (int y = kPanelTop + kPanelRuleRows; y < kPanelBottom; y += kPanelRuleRows)
-    g->Line(left, y, kPanelRight, y, kPanelRule);
 }
 
 }  // namespace velka

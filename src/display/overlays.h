@@ -27,9 +27,4 @@ void DrawStripGrid();
 // The status block from text row 26, when INFO is not 0.
 void DrawStatusBlock();
 
-// The panel the tracked peak is plotted in (TRACKMODE 2), drawn by the
-// normal layout's set-up: filled in colour 3, outlined and ruled every 20
-// rows in colour 9, from (632 - YSIZE, 16) to (632, 116).
-void DrawTrackPanel();
-
 }  // namespace velka

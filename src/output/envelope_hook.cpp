@@ -23,7 +23,8 @@ int Rows(int value, int scale) { return static_cast<int>(RoundHalfEven(static_ca
 // envelope band.
 void DrawEnvelope(int x, const EnvelopeResult& e) {
   const SettingsBlock& s = Settings;
-  if (s.DisplayMode != 0) return;
+  // Only in the normal layout's band, as its columns are.
+  if (s.DisplayMode != 0 || x < Layout.left_edge || x > Layout.right_edge) return;
   const int centre = Layout.base_row - s.EnveBase;
   if (s.SPECMODE == 0 || s.EnveOverlay == 1) DrawVerticalBar(x, centre - s.ENVES, centre + s.ENVES, 0);
   const int scale = EnvelopeScale();

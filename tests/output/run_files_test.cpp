@@ -58,6 +58,7 @@ class RunFiles : public test::ScreenTest {
     Layout = LayoutGeometry{};
     Layout.base_row = Settings.YBase;
     Layout.left_edge = 96;
+    Layout.right_edge = 96 + 512 - 1;
     ResetFrameSchedule();
     SpectraCount = 0;
     ColumnX = 96;
