@@ -1,5 +1,5 @@
 // The status block under the picture: the range and colour bar (text row 26),
-// the input line, the analysis line and the title rows, then two black pixel
+// the input line, the analysis line and the title row, then two black pixel
 // rows along the top of row 26.
 #include <cmath>
 #include <string>
@@ -19,7 +19,6 @@ constexpr int kRangeRow = 26;
 constexpr int kInputRow = 27;
 constexpr int kAnalysisRow = 28;
 constexpr int kTitleRow = 29;
-constexpr int kHeadingRow = 30;
 constexpr int kNormalColour = 15;
 constexpr int kHeadingColour = 11;
 constexpr char kFullBlock = '\xDB';
@@ -86,12 +85,13 @@ void AnalysisRow() {
   PrintRow(kAnalysisRow, text, kNormalColour);
 }
 
-void TitleRows() {
+// The title row; a heading, when there is one, takes the row over.
+void TitleRow() {
   const SettingsBlock& s = Settings;
   PrintRow(kTitleRow, " " + s.ProgName + " " + s.ProgAuthor, kHeadingColour);
   if (!s.HeadingText.empty()) {
-    Pc().text.ClearRow(kHeadingRow);
-    PrintRow(kHeadingRow, " " + s.HeadingText, kHeadingColour);
+    Pc().text.ClearRow(kTitleRow);
+    PrintRow(kTitleRow, " " + s.HeadingText, kHeadingColour);
   }
   Pc().text.SetColour(kNormalColour);
 }
@@ -123,7 +123,7 @@ void DrawStatusBlock() {
   }
   InputRow();
   AnalysisRow();
-  TitleRows();
+  TitleRow();
   if (g != nullptr) BlackLines(*g);
 }
 

@@ -90,8 +90,10 @@ TEST_F(StatusBlock, SkipAndPackOnTheAnalysisLine) {
 TEST_F(StatusBlock, HeadingZoomCepstrumAndInfoOff) {
   Settings.HeadingText = "ORVANE LABORATORY";
   Draw();
-  EXPECT_EQ(Row(30), " ORVANE LABORATORY");
-  EXPECT_EQ(Pc().text.ColourAt(30, 2), 11);
+  // The heading takes the title's row over; row 30 stays free for the run.
+  EXPECT_EQ(Row(29), " ORVANE LABORATORY");
+  EXPECT_EQ(Pc().text.ColourAt(29, 2), 11);
+  EXPECT_EQ(Row(30), "");
 
   Pc().text.Clear();
   Settings.FFT = 1024;
