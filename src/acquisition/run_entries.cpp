@@ -6,6 +6,7 @@
 #include "acquisition/time_log.h"
 #include "display/layout.h"
 #include "display/overlays.h"
+#include "output/run_files.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -41,7 +42,10 @@ void SetRecordingRun(RecordingRunEntry run) { recording_run = run; }
 
 void StartRun() {
   // The trigger, track and envelope files of the run are prepared here, before
-  // the stopwatch starts; those parts add their calls when they arrive.
+  // the stopwatch starts; the trigger adds its call when it arrives. A track
+  // or envelope file that cannot be opened is reported on row 30 and the run
+  // goes on without it.
+  OpenRunFiles();
   StartStopwatch();
   SetStripPauseHandler(PauseStrip);
   switch (Settings.DisplayMode) {
@@ -49,12 +53,15 @@ void StartRun() {
     case 2: RunVertical(); break;
     default: RunNormal(); break;
   }
+  CloseRunFiles();
 }
 
 void RunNormal() {
   SetUpLayout();
-  ShowRunKeyLine(kNormalKeyRow);
+  // The status block first: its title row is the key line's row, and the key
+  // line must stay readable during the run.
   DrawStatusBlock();
+  ShowRunKeyLine(kNormalKeyRow);
   LoopOrRecord();
 }
 
