@@ -26,11 +26,11 @@ const uint8_t* At(const RgbPicture& p, int x, int y) { return &p.rgb[(static_cas
 bool Same(const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 
 // The band of the spectrogram in column x and the one tone line in it. The
-// band lies between the black frame rows above and below it; the bottom one
-// is the first black row met going up from row 440, under the band. The line
-// is the one run of rows in the loudest colours (blue to black: red and green
-// low) inside the band. Centre -1 when there is no such line or more than
-// one.
+// band's bottom row lies just above its base line (colour 15, black in the
+// default map), the first black row met going up from row 399 (the
+// envelope's own band lies lower down); its top is the next black row. The line is the one run of rows
+// in the loudest colours (blue to black: red and green low) inside the band.
+// Centre -1 when there is no such line or more than one.
 struct ToneLine {
   int bottom = -1;
   double centre = -1;
@@ -39,7 +39,7 @@ struct ToneLine {
 ToneLine FindToneLine(const RgbPicture& p, int x) {
   const uint8_t black[3] = {0, 0, 0};
   ToneLine line;
-  int y = 440;
+  int y = 399;
   while (y > 0 && !Same(At(p, x, y), black)) --y;
   line.bottom = y - 1;
   int runs = 0, first = -1, last = -1;
