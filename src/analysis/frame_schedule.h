@@ -41,15 +41,17 @@ extern int16_t ColumnX;       // screen column of the next column
 // Frame history for the overlapped schedules: FFT + largest block.
 constexpr int kMaxBlockSamples = 4096;
 
-// Resets the overlap history and the pack accumulator (run start).
+// Resets the overlap history, the carried tail and the pack accumulator
+// (run start).
 void ResetFrameSchedule();
 
-// Frame starts of one block of `count` samples for the current settings:
-// c = 0, Xstep, 2 Xstep, ... while c <= count - 1. Writes up to `max`
-// offsets and returns how many frames the block has. Offsets are into the
-// block (direct, Xstep = FFT) or into the history (otherwise). A direct
-// block that is not a multiple of FFT ends with a short frame, its missing
-// samples taken as 0.
+// Frame starts of one block of `count` samples for the current settings.
+// Overlapped and skipping schedules: history offsets c = 0, Xstep, 2 Xstep,
+// ... while c <= count - 1. Direct schedule (Xstep = FFT): block offsets of
+// whole frames, c + FFT <= count, from c = -(samples carried over), so that
+// a block that is not a multiple of FFT hands its tail to the first frame of
+// the next block (that frame starts before the block). Writes up to `max`
+// offsets and returns how many frames the block has.
 int FrameStarts(int count, int* starts, int max);
 
 // Processes one conditioned block: frames, analysis, columns to `sink` at
