@@ -6,7 +6,9 @@
 namespace velka {
 
 // Receives each finished column: levels[0..count-1] are P(1..YSIZE), bottom
-// pixel first. The display layouts implement it.
+// pixel first. The display layouts implement it. A layout that wraps or
+// scrolls may move ColumnX before it draws; the schedule advances from the
+// column it leaves there.
 class ColumnSink {
  public:
   virtual ~ColumnSink() = default;
