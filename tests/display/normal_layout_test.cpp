@@ -260,24 +260,46 @@ TEST_F(ScrollingLayout, StepMovesThePictureLeftAndBlackensTheRightEnd) {
   EXPECT_EQ(ColumnX, 624);
 }
 
-TEST_F(ScrollingLayout, BandNarrowerThanTheScreenScrollsInsideItself) {
-  Settings.ScrollStep = 32;
-  Settings.XORG = 96;
-  Settings.XSIZE = 512;
+TEST_F(ScrollingLayout, StepLeavesTheRowBelowTheBandAsItWas) {
+  Settings.ScrollStep = 16;
   SetUpLayout();
-  const int base = 400, top = 176, left = 96, right = 607;
-  Paint(top + 1, base);
-  ColumnX = right - 1;
-  Feed(Tone(64, 512, 512));  // drawn at right - 1, then one step
-  EXPECT_EQ(ColumnX, right - 32);
-  for (int y = top + 1; y <= base; y += 7) {
-    for (int x = 0; x < left; ++x) ASSERT_EQ(PixelInPlanes(x, y), Colour(x, y)) << x << "," << y;
-    for (int x = left; x <= right - 32; ++x)
-      if (x + 32 != right - 1) {
-        ASSERT_EQ(PixelInPlanes(x, y), Colour(x + 32, y)) << x << "," << y;
-      }
-    for (int x = right - 31; x <= right; ++x) ASSERT_EQ(PixelInPlanes(x, y), 0) << x << "," << y;
-    for (int x = right + 1; x < 640; ++x) ASSERT_EQ(PixelInPlanes(x, y), Colour(x, y)) << x << "," << y;
+  const int base = 400, top = 176;
+  Paint(top + 1, base + 1);  // the row below as well, in place of the white line
+  const std::vector<int> below = Row(base + 1);
+  ColumnX = 638;
+  Feed(Tone(64, 512, 512));  // drawn at 638, then one step
+  ASSERT_EQ(ColumnX, 639 - 16);
+  EXPECT_EQ(Row(base + 1), below);
+  for (int x = 624; x < 640; ++x) EXPECT_EQ(PixelInPlanes(x, base), 0) << x;
+}
+
+TEST_F(ScrollingLayout, BandNarrowerThanTheScreenScrollsInsideItself) {
+  struct Case {
+    int xorg, xsize, step;
+  } cases[] = {
+      {96, 512, 32},
+      {100, 400, 16},  // the band's first and last bytes are shared with pixels outside it
+      {3, 600, 8},
+  };
+  for (const Case& c : cases) {
+    Settings.ScrollStep = static_cast<int16_t>(c.step);
+    Settings.XORG = static_cast<int16_t>(c.xorg);
+    Settings.XSIZE = static_cast<int16_t>(c.xsize);
+    SetUpLayout();
+    const int base = 400, top = 176, left = c.xorg, right = c.xorg + c.xsize - 1, step = c.step;
+    Paint(top + 1, base);
+    ColumnX = static_cast<int16_t>(right - 1);
+    Feed(Tone(64, 512, 512));  // drawn at right - 1, then one step
+    EXPECT_EQ(ColumnX, right - step) << "XORG " << left;
+    for (int y = top + 1; y <= base; y += 7) {
+      for (int x = 0; x < left; ++x) ASSERT_EQ(PixelInPlanes(x, y), Colour(x, y)) << "XORG " << left << ": " << x << "," << y;
+      for (int x = left; x <= right - step; ++x)
+        if (x + step != right - 1) {
+          ASSERT_EQ(PixelInPlanes(x, y), Colour(x + step, y)) << "XORG " << left << ": " << x << "," << y;
+        }
+      for (int x = right - step + 1; x <= right; ++x) ASSERT_EQ(PixelInPlanes(x, y), 0) << "XORG " << left << ": " << x << "," << y;
+      for (int x = right + 1; x < 640; ++x) ASSERT_EQ(PixelInPlanes(x, y), Colour(x, y)) << "XORG " << left << ": " << x << "," << y;
+    }
   }
 }
 
