@@ -138,6 +138,7 @@ void MoveWrapMarker() {
   DrawWrapMarker(Layout.wrap_marker, Settings.BACKC);
   DrawWrapMarker(x, kWhite);
   Layout.wrap_marker = x;
+  Layout.wrap_marker_drawn = 1;
 }
 
 }  // namespace
