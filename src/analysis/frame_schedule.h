@@ -58,6 +58,8 @@ int FrameStarts(int count, int* starts, int max);
 
 // Processes one conditioned block: frames, analysis, columns to `sink` at
 // ColumnX (advanced per column), the hook per frame, SpectraCount per frame.
+// The hook sees each frame's samples in one piece; a direct frame that began
+// in the block before is joined in the history for it.
 // `lines` is the layout's number of spectrum lines L, `ysize` its column
 // height.
 void ProcessBlock(const int16_t* block, int count, int lines, int ysize, ColumnSink& sink,
