@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/graphics.h"
 
 namespace velka {
 
 int FittingScale(int width, int height) { return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight)); }
+
+namespace {
+
+// Only a display someone can look at: SDL's off-screen and dummy drivers
+// would run the window invisibly.
+bool VisibleDriver(const char* driver) {
+  return driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+}  // namespace
 
 SdlWindow::~SdlWindow() { Close(); }
 
@@ -29,12 +41,28 @@ bool SdlWindow::Open(const std::string& title, int scale, std::string* error) {
     Close();
     return false;
   };
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display for a window");
+  // Unless the user chose a driver, SDL tries only the visible ones.
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen == nullptr || *chosen == '\0') SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *error = kNoDisplay;
+    return false;
+  }
   subsystem_ = true;
+  if (!VisibleDriver(SDL_GetCurrentVideoDriver())) {
+    Close();
+    *error = kNoDisplay;
+    return false;
+  }
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return fail("cannot read the desktop size");
+  const int fitting = FittingScale(usable.w, usable.h);
   if (scale <= 0) {
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return fail("cannot read the desktop size");
-    scale = FittingScale(usable.w, usable.h);
+    scale = fitting;
+  } else if (scale > fitting) {
+    std::fprintf(stderr, "velka: --scale %d does not fit the desktop (%d x %d): using %d\n", scale, usable.w, usable.h,
+                 fitting);
+    scale = fitting;
   }
   scale_ = scale;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,

@@ -11,6 +11,9 @@
 
 namespace velka {
 
+// What Open says when no X11 or Wayland display can be reached.
+inline constexpr const char* kNoDisplay = "no display: use --headless, or set DISPLAY";
+
 class SdlWindow {
  public:
   SdlWindow() = default;
@@ -18,8 +21,10 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // scale 0: the largest whole factor that fits the desktop. false with a
-  // one-line `error` when SDL has no display or cannot make the window.
+  // scale 0: the largest whole factor that fits the desktop; a larger factor
+  // than fits is lowered to that, with one line on stderr. false with a
+  // one-line `error` when there is no X11 or Wayland display (kNoDisplay; an
+  // off-screen driver does not count) or the window cannot be made.
   bool Open(const std::string& title, int scale, std::string* error);
   // Converts the screen and shows it; does not wait for the display.
   void Present(const EmulatedVga& vga);
