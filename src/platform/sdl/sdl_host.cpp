@@ -41,7 +41,7 @@ bool SdlHost::WaitForInput(double seconds) {
 
 void SdlHost::Refresh() {
   shown_changes_ = vga_.Changes();
-  window_.Present(vga_);
+  window_.Present(vga_, !refreshed_);
   last_refresh_ = SDL_GetTicks64();
   refreshed_ = true;
 }

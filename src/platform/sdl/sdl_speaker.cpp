@@ -25,6 +25,10 @@ SdlSpeaker::SdlSpeaker() {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device_ == 0) {
     failure_ = std::string("no audio output device, the speaker is silent (SDL: ") + SDL_GetError() + ")";
+    // Without a device the subsystem only costs: ALSA's keeps a thread
+    // polling for new devices.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
     return;
   }
   SDL_PauseAudioDevice(device_, 0);
