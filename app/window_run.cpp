@@ -53,21 +53,32 @@ class ScriptThenKeyboard : public Keyboard {
   Keyboard* live_;
 };
 
+int Report(const std::string& error) {
+  std::fprintf(stderr, "%s%s\n", error.rfind("velka:", 0) == 0 ? "" : "velka: ", error.c_str());
+  return 1;
+}
+
 }  // namespace
 
-int RunInWindow(const HostOptions& options, const std::function<int()>& run) {
+int RunInWindow(const HostOptions& options, const InputOpener& open_input, const std::function<int()>& run) {
   std::vector<ScriptStep> steps;
   if (options.keys_given) {
     std::string text;
     std::string error;
-    if (!LoadKeyScriptText(options.keys, &text, &error) || !ParseKeyScript(text, &steps, &error)) {
-      std::fprintf(stderr, "%s%s\n", error.rfind("velka:", 0) == 0 ? "" : "velka: ", error.c_str());
-      return 1;
-    }
+    if (!LoadKeyScriptText(options.keys, &text, &error) || !ParseKeyScript(text, &steps, &error)) return Report(error);
   }
+  std::string error;
+  {
+    SystemLeaksIgnored ignored;
+    if (!DisplayReachable(&error)) return Report(error);
+  }
+  std::string heard;
+  if (!open_input(&heard, &error)) return Report(error);
   Platform& pc = Pc();
   std::FILE* transcript = nullptr;
-  if (!options.transcript.empty()) {
+  if (options.transcript == "-") {
+    transcript = stdout;
+  } else if (!options.transcript.empty()) {
     transcript = std::fopen(options.transcript.c_str(), "ab");
     if (transcript == nullptr) {
       std::fprintf(stderr, "velka: cannot open transcript %s: %s\n", options.transcript.c_str(), std::strerror(errno));
@@ -79,7 +90,7 @@ int RunInWindow(const HostOptions& options, const std::function<int()>& run) {
   pc.text.SetTranscript(transcript);
   SdlOptions sdl;
   sdl.scale = options.scale;
-  std::string error;
+  sdl.title += " \u2014 input: " + heard;
   std::unique_ptr<SdlBackend> backend;
   {
     SystemLeaksIgnored ignored;
@@ -87,7 +98,7 @@ int RunInWindow(const HostOptions& options, const std::function<int()>& run) {
   }
   int status = 1;
   if (backend == nullptr) {
-    std::fprintf(stderr, "velka: no window: %s\n", error.c_str());
+    Report(error);
   } else {
     EmulatedScreen& screen = backend->Screen();
     ScriptThenKeyboard keys(std::move(steps), &clock,
@@ -100,7 +111,9 @@ int RunInWindow(const HostOptions& options, const std::function<int()>& run) {
                             pc.keyboard);
     Keyboard* live = pc.keyboard;
     if (options.keys_given) pc.keyboard = &keys;
+    pc.dos.SetOutputOnScreen(true);
     status = run();
+    pc.dos.SetOutputOnScreen(false);
     pc.keyboard = live;
     if (ProgramRan(status) && !options.screenshot.empty() && !SaveScreenshot(screen.Vga(), options.screenshot, &error)) {
       std::fprintf(stderr, "velka: %s\n", error.c_str());
@@ -110,7 +123,8 @@ int RunInWindow(const HostOptions& options, const std::function<int()>& run) {
   }
   pc.text.SetTranscript(nullptr);
   pc.clock = nullptr;
-  if (transcript != nullptr) std::fclose(transcript);
+  if (transcript != nullptr && transcript != stdout) std::fclose(transcript);
+  if (transcript == stdout) std::fflush(stdout);
   return status;
 }
 

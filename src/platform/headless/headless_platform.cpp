@@ -26,7 +26,11 @@ HeadlessPlatform::~HeadlessPlatform() {
     pc.text.SetTranscript(nullptr);
     pc.printer.Close();
   }
-  if (transcript_ != nullptr) std::fclose(transcript_);
+  if (transcript_ == stdout) {
+    std::fflush(stdout);
+  } else if (transcript_ != nullptr) {
+    std::fclose(transcript_);
+  }
   std::free(memory_);
 }
 
@@ -47,7 +51,9 @@ std::unique_ptr<HeadlessPlatform> InstallHeadlessPlatform(const HeadlessOptions&
   std::vector<ScriptStep> steps;
   if (!ParseKeyScript(options.keys, &steps, error)) return nullptr;
   std::unique_ptr<HeadlessPlatform> platform(new HeadlessPlatform(options, std::move(steps)));
-  if (!options.transcript_path.empty()) {
+  if (options.transcript_path == "-") {
+    platform->transcript_ = stdout;
+  } else if (!options.transcript_path.empty()) {
     platform->transcript_ = std::fopen(options.transcript_path.c_str(), "ab");
     if (platform->transcript_ == nullptr) {
       if (error != nullptr) {

@@ -22,7 +22,31 @@ bool VisibleDriver(const char* driver) {
   return driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
+// SDL's video on a visible display; false with kNoDisplay otherwise (and
+// the subsystem not left running).
+bool StartVideo(std::string* error) {
+  // Unless the user chose a driver, SDL tries only the visible ones.
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen == nullptr || *chosen == '\0') SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *error = kNoDisplay;
+    return false;
+  }
+  if (!VisibleDriver(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    *error = kNoDisplay;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool DisplayReachable(std::string* error) {
+  if (!StartVideo(error)) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
 
 SdlWindow::~SdlWindow() { Close(); }
 
@@ -48,19 +72,8 @@ bool SdlWindow::Open(const std::string& title, int scale, std::string* error) {
     Close();
     return false;
   };
-  // Unless the user chose a driver, SDL tries only the visible ones.
-  const char* chosen = std::getenv("SDL_VIDEODRIVER");
-  if (chosen == nullptr || *chosen == '\0') SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    *error = kNoDisplay;
-    return false;
-  }
+  if (!StartVideo(error)) return false;
   subsystem_ = true;
-  if (!VisibleDriver(SDL_GetCurrentVideoDriver())) {
-    Close();
-    *error = kNoDisplay;
-    return false;
-  }
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return fail("cannot read the desktop size");
   const int fitting = FittingScale(usable.w, usable.h);

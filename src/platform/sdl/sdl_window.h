@@ -48,6 +48,9 @@ class SdlWindow {
   bool failure_reported_ = false;
 };
 
+// Whether SDL reaches an X11 or Wayland display; false with kNoDisplay.
+bool DisplayReachable(std::string* error);
+
 // The largest whole factor by which 640 x 480 fits into w x h (at least 1).
 int FittingScale(int width, int height);
 
