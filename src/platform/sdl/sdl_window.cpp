@@ -25,9 +25,12 @@ bool VisibleDriver(const char* driver) {
 // SDL's video on a visible display; false with kNoDisplay otherwise (and
 // the subsystem not left running).
 bool StartVideo(std::string* error) {
-  // Unless the user chose a driver, SDL tries only the visible ones.
+  // Unless the user chose a driver, SDL tries only the visible ones, and
+  // Wayland only where there is one (its library complains on stderr).
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
-  if (chosen == nullptr || *chosen == '\0') SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool has_wayland = wayland != nullptr && *wayland != '\0';
+  if (chosen == nullptr || *chosen == '\0') SDL_SetHint(SDL_HINT_VIDEODRIVER, has_wayland ? "x11,wayland" : "x11");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = kNoDisplay;
     return false;
