@@ -93,12 +93,39 @@ std::unique_ptr<SampleSource> OpenInput(const HostOptions& options, const InputS
   return source;
 }
 
+// The program's own folder (where VELKA.HLP is) as DOS sees it: inside a
+// drive that holds it, or else on a drive letter of its own from Z: down.
+void PlaceProgramDirectory(Dos& dos) {
+  std::error_code code;
+  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", code).parent_path();
+  if (code || folder.empty()) return;
+  const std::string host = folder.string();
+  for (char drive = 'C'; drive <= 'Z'; ++drive) {
+    if (!dos.DriveMapped(drive)) continue;
+    const std::string root = dos.HostPath(std::string(1, drive) + ":\\");
+    if (root.empty() || host.compare(0, root.size(), root) != 0) continue;
+    if (host.size() > root.size() && host[root.size()] != '/' && root.back() != '/') continue;
+    std::string rest = host.substr(root.size());
+    while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+    for (char& ch : rest) ch = ch == '/' ? '\\' : ch;
+    dos.SetProgramDirectory(std::string(1, drive) + ":\\" + rest);
+    return;
+  }
+  for (char drive = 'Z'; drive > 'C'; --drive) {
+    if (dos.DriveMapped(drive)) continue;
+    dos.MapDrive(drive, host);
+    dos.SetProgramDirectory(std::string(1, drive) + ":\\");
+    return;
+  }
+}
+
 // What both backends do once their services are in Pc(): the folders and
 // the printer file the options name, the card, the built-in picker, and
 // then the program itself.
 int RunOnInstalledPlatform(const HostOptions& options, std::unique_ptr<SampleSource> source, bool headless) {
   Platform& pc = Pc();
   for (const auto& [drive, folder] : options.drives) pc.dos.MapDrive(drive, folder);
+  PlaceProgramDirectory(pc.dos);
   if (!options.lpt.empty()) pc.printer.SetTarget(options.lpt);
   pc.dos.SupplyDefaultBlaster();
 

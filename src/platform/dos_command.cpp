@@ -335,7 +335,7 @@ int Dos::RunProgram(const std::vector<std::string>& words, std::string* message)
     }
     host_paths = true;
     missing = has_terminal_ ? "velka: EDIT is not installed (no $VISUAL, $EDITOR, editor, nano or vi found)"
-                            : "velka: EDIT has no terminal here: set $VISUAL or $EDITOR to an editor with its own window";
+                            : "velka: no terminal for EDIT: set $VISUAL or $EDITOR to a windowed editor";
   } else if (name == "READ") {
     from_variable("PAGER");
     if (has_terminal_) {
@@ -344,7 +344,7 @@ int Dos::RunProgram(const std::vector<std::string>& words, std::string* message)
     }
     host_paths = true;
     missing = has_terminal_ ? "velka: READ is not installed (no $PAGER, less or more found)"
-                            : "velka: READ (HELP) has no terminal here: set $PAGER to a viewer with its own window";
+                            : "velka: no terminal for HELP: set $PAGER to a windowed viewer";
   } else {
     candidates.push_back({Lower(name)});
     missing = "velka: " + name + " is not installed (no " + Lower(name) + " on PATH)";

@@ -106,6 +106,27 @@ TEST(FirstContact, HeadlessLinesGoToStdout) {
   EXPECT_GT(Lines(ReadAll(folder / "t.txt")), 30);
 }
 
+// HELP finds the help file beside the program and shows it through the
+// pager; without a terminal and $PAGER it says what to set, and goes on.
+TEST(FirstContact, HelpShowsTheProgramsOwnHelpFile) {
+  TempFolder folder;
+  // (The message's key wait takes the space.)
+  const Outcome shown = Velka(folder, "--headless --keys '{ENTER}HELP{ENTER}{SPACE}Q{ENTER}' --transcript t.txt | cat; "
+                                      "PAGER=cat " + ShellQuoted(VELKA_PROGRAM) +
+                                      " --headless --keys '{ENTER}HELP{ENTER}Q{ENTER}' --transcript t.txt");
+  EXPECT_EQ(shown.status, 0) << shown.errors;
+  EXPECT_NE(shown.out.find("VELKA SPECTROGRAPH - HELP"), std::string::npos) << shown.out;
+  for (const char* topic : {"SHELL MIXERSET", "Backspace", "MYVELKA.MY2", "--headless", "--list-inputs"})
+    EXPECT_NE(shown.out.find(topic), std::string::npos) << topic;
+  const std::string transcript = ReadAll(folder / "t.txt");
+  EXPECT_NE(transcript.find("\n velka: no terminal for HELP: set $PAGER to a windowed viewer\n"), std::string::npos)
+      << transcript;
+  // The menu came back after HELP both times: Q was read at its prompt.
+  size_t quits = 0;
+  for (size_t at = transcript.find(">> Q\n"); at != std::string::npos; at = transcript.find(">> Q\n", at + 1)) ++quits;
+  EXPECT_EQ(quits, 2u) << transcript;
+}
+
 // {WAIT} of a very long time is one step of the virtual clock: the run
 // ends (the test has a time limit of its own, no timing is asserted).
 TEST(FirstContact, LongWaitInAKeyScriptEnds) {
