@@ -3,6 +3,8 @@
 #include <string>
 
 #include "acquisition/capture_ring.h"
+#include "acquisition/run_entries.h"
+#include "acquisition/run_keys.h"
 #include "acquisition/sound_card_driver.h"
 #include "control/commands.h"
 #include "control/defaults.h"
@@ -13,8 +15,10 @@
 #include "control/refresh.h"
 #include "settings/settings.h"
 #include "control/setup_files.h"
+#include "control/summary.h"
 #include "control/toolpad.h"
 #include "control/wait_key.h"
+#include "display/layout.h"
 #include "platform/line_input.h"
 #include "platform/platform.h"
 
@@ -26,7 +30,7 @@ constexpr const char* kStartPrompt = " Press the ENTER key to start, type Q to q
 constexpr const char* kDefaultSetup = "MYVELKA.MY2";
 constexpr const char* kNoBasePort = "no sound card base port: BLASTER is missing and the base port typed is 0 or not a number";
 
-RunStarter run_starter = nullptr;
+RunStarter run_starter = StartRun;
 
 void SetGraphicsMode(bool graphics) {
   if (Pc().graphics != nullptr) Pc().graphics->SetGraphicsMode(graphics);
@@ -55,7 +59,13 @@ bool IsLoadCommand(const std::string& line) { return line.rfind("LOAD", 0) == 0;
 
 void BeginRun() {
   if (run_starter != nullptr) {
+    // The run works with the derived values of the settings as they stand
+    // (the start argument GO comes before any refresh), and its marks and
+    // pause text go to the program's command line.
+    RefreshDerived();
+    SetRunCommandLine(&Program.CommandLine);
     run_starter();
+    Program.LastRunRingWords = kRingWords;
     return;
   }
   Line(" The run display is not built yet: OK and GO start nothing for now");
@@ -73,6 +83,8 @@ bool StartArgumentUsed(const std::string& start_argument) {
 
 StartResult StartUp(const std::string& start_argument, bool* run_at_once) {
   *run_at_once = false;
+  // The normal layout prints the settings summary above its band.
+  SetLayoutSummaryPrinter(Summary);
   Settings.ProgName = kDefaultProgName;
   Settings.ProgAuthor = kDefaultProgAuthor;
   Banner();
