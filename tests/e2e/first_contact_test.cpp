@@ -21,8 +21,10 @@ struct Outcome {
   std::string errors;
 };
 
-Outcome Velka(const TempFolder& folder, const std::string& arguments) {
-  const std::string command = "cd " + ShellQuoted(folder.path()) + " && env BLASTER=" + ShellQuoted(kBlaster) + " " +
+// `environment`: more settings for the run, as env takes them (-u NAME, NAME=VALUE).
+Outcome Velka(const TempFolder& folder, const std::string& arguments, const std::string& environment = "") {
+  const std::string command = "cd " + ShellQuoted(folder.path()) + " && env " + environment +
+                              " BLASTER=" + ShellQuoted(kBlaster) + " " +
                               ShellQuoted(VELKA_PROGRAM) + " " + arguments + " >out.txt 2>errors.txt </dev/null";
   const int raw = std::system(command.c_str());
   Outcome outcome;
@@ -111,9 +113,10 @@ TEST(FirstContact, HeadlessLinesGoToStdout) {
 TEST(FirstContact, HelpShowsTheProgramsOwnHelpFile) {
   TempFolder folder;
   // (The message's key wait takes the space.)
-  const Outcome shown = Velka(folder, "--headless --keys '{ENTER}HELP{ENTER}{SPACE}Q{ENTER}' --transcript t.txt | cat; "
-                                      "PAGER=cat " + ShellQuoted(VELKA_PROGRAM) +
-                                      " --headless --keys '{ENTER}HELP{ENTER}Q{ENTER}' --transcript t.txt");
+  const Outcome said = Velka(folder, "--headless --keys '{ENTER}HELP{ENTER}{SPACE}Q{ENTER}' --transcript t.txt",
+                             "-u PAGER");
+  EXPECT_EQ(said.status, 0) << said.errors;
+  const Outcome shown = Velka(folder, "--headless --keys '{ENTER}HELP{ENTER}Q{ENTER}' --transcript t.txt", "PAGER=cat");
   EXPECT_EQ(shown.status, 0) << shown.errors;
   EXPECT_NE(shown.out.find("VELKA SPECTROGRAPH - HELP"), std::string::npos) << shown.out;
   for (const char* topic : {"SHELL MIXERSET", "Backspace", "MYVELKA.MY2", "--headless", "--list-inputs"})
@@ -125,6 +128,27 @@ TEST(FirstContact, HelpShowsTheProgramsOwnHelpFile) {
   size_t quits = 0;
   for (size_t at = transcript.find(">> Q\n"); at != std::string::npos; at = transcript.find(">> Q\n", at + 1)) ++quits;
   EXPECT_EQ(quits, 2u) << transcript;
+}
+
+// The capture devices SDL sees (its dummy driver has one), numbered; a
+// device is picked by that number or its name, and a wrong one is one line.
+TEST(FirstContact, CaptureDevicesAreListedAndPicked) {
+  TempFolder folder;
+  const Outcome dummy = Velka(folder, "--list-inputs", "SDL_AUDIODRIVER=dummy");
+  EXPECT_EQ(dummy.status, 0) << dummy.errors;
+  ASSERT_EQ(dummy.out.rfind("1: ", 0), 0u) << dummy.out;
+  const std::string line = dummy.out.substr(0, dummy.out.find('\n') + 1);
+  ASSERT_EQ(line.back(), '\n');
+  const std::string name = line.substr(3, line.size() - 4);
+  for (const std::string& pick : {std::string("1"), name}) {
+    const Outcome outcome =
+        Velka(folder, "--headless --keys Q{ENTER} --input " + ShellQuoted("mic:" + pick), "SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(outcome.status, 0) << pick << ": " << outcome.errors;
+    EXPECT_EQ(outcome.errors, "") << pick;
+  }
+  const Outcome wrong = Velka(folder, "--headless --input mic:7", "SDL_AUDIODRIVER=dummy");
+  EXPECT_EQ(wrong.status, 1);
+  EXPECT_EQ(wrong.errors, "velka: no capture device \"7\" (velka --list-inputs shows those there are)\n");
 }
 
 // {WAIT} of a very long time is one step of the virtual clock: the run
