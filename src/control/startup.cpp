@@ -19,6 +19,7 @@
 #include "control/toolpad.h"
 #include "control/wait_key.h"
 #include "display/layout.h"
+#include "output/pcx_logo.h"
 #include "platform/line_input.h"
 #include "platform/platform.h"
 
@@ -85,6 +86,8 @@ StartResult StartUp(const std::string& start_argument, bool* run_at_once) {
   *run_at_once = false;
   // The normal layout prints the settings summary above its band.
   SetLayoutSummaryPrinter(Summary);
+  // Every set-up draws the logo picture the LOGO command names.
+  SetLayoutLogoPainter(DrawSettingsLogo);
   Settings.ProgName = kDefaultProgName;
   Settings.ProgAuthor = kDefaultProgAuthor;
   Banner();
