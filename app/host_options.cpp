@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <string_view>
 
 namespace velka {
@@ -16,6 +17,10 @@ bool IsValueOption(std::string_view name) {
   return false;
 }
 
+bool EndsWithPng(const std::string& name) {
+  return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".png") == 0;
+}
+
 bool SetValue(std::string_view name, const std::string& value, HostOptions* o, std::string* error) {
   if (name == "--input") {
     o->input = value;
@@ -24,6 +29,10 @@ bool SetValue(std::string_view name, const std::string& value, HostOptions* o, s
     o->keys = value;
     o->keys_given = true;
   } else if (name == "--screenshot") {
+    if (!EndsWithPng(value)) {
+      *error = "--screenshot takes a name ending in .png, not \"" + value + "\"";
+      return false;
+    }
     o->screenshot = value;
   } else if (name == "--transcript") {
     o->transcript = value;
@@ -57,6 +66,10 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* o, std::string* error)
       ++i;
       break;
     }
+    if (arg == "-h") {
+      o->help = true;
+      continue;
+    }
     if (arg.substr(0, 2) != "--") break;  // the DOS start argument begins
     std::string_view name = arg;
     std::string value;
@@ -66,7 +79,7 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* o, std::string* error)
       value = std::string(arg.substr(equals + 1));
       has_value = true;
     }
-    if (name == "--headless" || name == "--no-card" || name == "--help") {
+    if (name == "--headless" || name == "--no-card" || name == "--help" || name == "--list-inputs") {
       if (has_value) {
         *error = std::string(name) + " takes no value";
         return false;
@@ -74,6 +87,7 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* o, std::string* error)
       if (name == "--headless") o->headless = true;
       if (name == "--no-card") o->no_card = true;
       if (name == "--help") o->help = true;
+      if (name == "--list-inputs") o->list_inputs = true;
       continue;
     }
     if (!IsValueOption(name)) {

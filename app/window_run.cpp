@@ -54,25 +54,36 @@ class ScriptThenKeyboard : public Keyboard {
   Keyboard* live_;
 };
 
+int Report(const std::string& error) {
+  std::fprintf(stderr, "%s%s\n", error.rfind("velka:", 0) == 0 ? "" : "velka: ", error.c_str());
+  return 1;
+}
+
 }  // namespace
 
-int RunInWindow(const HostOptions& options, const std::function<int()>& run) {
+int RunInWindow(const HostOptions& options, const InputOpener& open_input, const std::function<int()>& run) {
   std::vector<ScriptStep> steps;
   if (options.keys_given) {
     std::string text;
     std::string error;
-    if (!LoadKeyScriptText(options.keys, &text, &error) || !ParseKeyScript(text, &steps, &error)) {
-      std::fprintf(stderr, "%s%s\n", error.rfind("velka:", 0) == 0 ? "" : "velka: ", error.c_str());
-      return 1;
-    }
+    if (!LoadKeyScriptText(options.keys, &text, &error) || !ParseKeyScript(text, &steps, &error)) return Report(error);
   }
+  std::string error;
+  {
+    SystemLeaksIgnored ignored;
+    if (!DisplayReachable(&error)) return Report(error);
+  }
+  std::string heard;
+  if (!open_input(&heard, &error)) return Report(error);
   Platform& pc = Pc();
   TranscriptFile transcript_file;
   std::FILE* transcript = nullptr;
-  if (!options.transcript.empty()) {
-    std::string error;
-    if (!transcript_file.Open(options.transcript, &error)) {
-      std::fprintf(stderr, "velka: %s\n", error.c_str());
+  if (options.transcript == "-") {
+    transcript = stdout;
+  } else if (!options.transcript.empty()) {
+    std::string why;
+    if (!transcript_file.Open(options.transcript, &why)) {
+      std::fprintf(stderr, "velka: %s\n", why.c_str());
       return 1;
     }
     transcript = transcript_file.Stream();
@@ -82,7 +93,7 @@ int RunInWindow(const HostOptions& options, const std::function<int()>& run) {
   pc.text.SetTranscript(transcript);
   SdlOptions sdl;
   sdl.scale = options.scale;
-  std::string error;
+  sdl.title += " \u2014 input: " + heard;
   std::unique_ptr<SdlBackend> backend;
   {
     SystemLeaksIgnored ignored;
@@ -90,7 +101,7 @@ int RunInWindow(const HostOptions& options, const std::function<int()>& run) {
   }
   int status = 1;
   if (backend == nullptr) {
-    std::fprintf(stderr, "velka: no window: %s\n", error.c_str());
+    Report(error);
   } else {
     EmulatedScreen& screen = backend->Screen();
     bool shot_failed = false;  // a {SHOT} not saved ends the run with status 1
@@ -105,7 +116,9 @@ int RunInWindow(const HostOptions& options, const std::function<int()>& run) {
                             pc.keyboard);
     Keyboard* live = pc.keyboard;
     if (options.keys_given) pc.keyboard = &keys;
+    pc.dos.SetOutputOnScreen(true);
     status = run();
+    pc.dos.SetOutputOnScreen(false);
     pc.keyboard = live;
     if (ProgramRan(status) && !options.screenshot.empty() && !SaveScreenshot(screen.Vga(), options.screenshot, &error)) {
       std::fprintf(stderr, "velka: %s\n", error.c_str());
@@ -116,6 +129,7 @@ int RunInWindow(const HostOptions& options, const std::function<int()>& run) {
   }
   pc.text.SetTranscript(nullptr);
   pc.clock = nullptr;
+  if (transcript == stdout) std::fflush(stdout);
   if (!transcript_file.Finish(&error)) {
     std::fprintf(stderr, "velka: %s\n", error.c_str());
     if (ProgramRan(status)) status = 1;

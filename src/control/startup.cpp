@@ -59,6 +59,7 @@ std::string AskLine(std::string_view prompt) {
 }
 
 bool IsRunCommand(const std::string& line) { return line == "OK" || line == "GO"; }
+bool IsLoadCommand(const std::string& line) { return line.rfind("LOAD", 0) == 0; }
 
 void BeginRun() {
   if (run_starter != nullptr) {
@@ -78,6 +79,11 @@ void BeginRun() {
 }  // namespace
 
 void SetRunStarter(RunStarter starter) { run_starter = starter; }
+
+bool StartArgumentUsed(const std::string& start_argument) {
+  const std::string line = UpperTrimmed(start_argument);
+  return line.empty() || IsRunCommand(line) || IsLoadCommand(line);
+}
 
 StartResult StartUp(const std::string& start_argument, bool* run_at_once) {
   *run_at_once = false;
@@ -120,7 +126,7 @@ StartResult StartUp(const std::string& start_argument, bool* run_at_once) {
   Program.StartArgument.clear();
   if (IsRunCommand(Program.CommandLine)) {
     *run_at_once = true;
-  } else if (Program.CommandLine.rfind("LOAD", 0) == 0) {
+  } else if (IsLoadCommand(Program.CommandLine)) {
     LoadSetup(Program.CommandLine);
   }
   return ProgramEnding() ? StartResult::kEnded : StartResult::kStarted;

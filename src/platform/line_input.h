@@ -1,8 +1,10 @@
 // Keyboard replies as the system's prompts take them.
 //
 // A prompt writes its text at the cursor and then " ? " unless the caller
-// asks for none. The reply is typed at the cursor with a visible echo:
-// Backspace takes back the last character, Enter ends the reply.
+// asks for none. The reply is typed at the cursor with a visible echo and a
+// blinking underline cursor where the next character goes: Backspace takes
+// back the last character (on the screen and in the transcript), Esc the
+// whole reply, Enter ends it.
 //
 // Numeric replies: a reply that is not one number is answered with
 // "Redo from start" on a line of its own and the question is asked again; an

@@ -26,7 +26,11 @@ HeadlessPlatform::~HeadlessPlatform() {
     pc.text.SetTranscript(nullptr);
     pc.printer.Close();
   }
-  if (transcript_ != nullptr && transcript_ != transcript_file_.Stream()) std::fclose(transcript_);  // in memory
+  if (transcript_ == stdout) {
+    std::fflush(stdout);
+  } else if (transcript_ != nullptr && transcript_ != transcript_file_.Stream()) {
+    std::fclose(transcript_);  // in memory
+  }
   std::free(memory_);
   // transcript_file_ puts a transcript file in place as it goes.
 }
@@ -56,7 +60,9 @@ std::unique_ptr<HeadlessPlatform> InstallHeadlessPlatform(const HeadlessOptions&
   std::vector<ScriptStep> steps;
   if (!ParseKeyScript(options.keys, &steps, error)) return nullptr;
   std::unique_ptr<HeadlessPlatform> platform(new HeadlessPlatform(options, std::move(steps)));
-  if (!options.transcript_path.empty()) {
+  if (options.transcript_path == "-") {
+    platform->transcript_ = stdout;
+  } else if (!options.transcript_path.empty()) {
     std::string why;
     if (!platform->transcript_file_.Open(options.transcript_path, &why)) {
       if (error != nullptr) *error = "velka: " + why;

@@ -24,7 +24,7 @@ struct HeadlessOptions {
   // Where text glyphs are drawn; without one, a Graphics already in Pc()
   // (an emulated screen installed before) is kept.
   Graphics* graphics = nullptr;
-  std::string transcript_path;           // appended to when set
+  std::string transcript_path;           // appended to when set; "-" is stdout
   bool memory_transcript = true;         // otherwise kept in memory for Transcript()
 };
 

@@ -137,6 +137,10 @@ bool ParseBraced(std::string_view inside, ScriptStep* step, std::string* error) 
     step->kind = ScriptStep::Kind::kShot;
     step->name = std::string(Trim(argument));
     if (step->name.empty()) return Fail(error, "{SHOT} needs a file name");
+    const std::string upper = Upper(step->name);
+    if (upper.size() <= 4 || upper.compare(upper.size() - 4, 4, ".PNG") != 0) {
+      return Fail(error, "{SHOT} takes a name ending in .png, not \"" + step->name + "\"");
+    }
     return true;
   }
   const int key = argument.empty() ? KeyNamed(word) : kNoKey;
