@@ -8,6 +8,7 @@
 #include "control/program_state.h"
 #include "control/startup.h"
 #include "host_options.h"
+#include "render_run.h"
 #include "platform/emulated/emulated_screen.h"
 #include "platform/emulated/input_option.h"
 #include "platform/emulated/sound_card.h"
@@ -106,6 +107,9 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (!options.render.empty()) return RunRenderCommand(options);
+  if (!options.csv.empty() || options.commands_given || options.axes || options.width != 0)
+    return Fail("--csv, --commands, --axes and --width go with --render");
   InputSpec input;
   if (!ParseInputOption(options.input, &input, &error)) return Fail(error);
   if (options.headless) return RunHeadless(options, input);

@@ -15,6 +15,7 @@ namespace {
 constexpr double kIdleSeconds = 1.0 / 100;
 
 bool last_reply_ended = false;  // the last ReadReply ended with Enter
+int replies_read = 0;
 
 bool QuitRequested() {
   Platform& pc = Pc();
@@ -65,11 +66,14 @@ int WaitForKey() {
 
 bool ReplyEndedByEnter() { return last_reply_ended; }
 
+int ReplyCount() { return replies_read; }
+
 std::string ReadReply() {
   TextScreen& screen = Pc().text;
   std::string reply;
   std::vector<CellPosition> echoed;  // where each character of the reply went
   last_reply_ended = false;
+  ++replies_read;
   for (;;) {
     const int key = WaitForKey();
     last_reply_ended = key == key::kEnter;

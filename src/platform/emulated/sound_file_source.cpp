@@ -39,6 +39,7 @@ std::unique_ptr<SoundFileSource> SoundFileSource::Open(const std::string& path, 
   // scale is clipped.
   sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
   source->file_rate_ = info.samplerate;
+  source->file_frames_ = info.frames;
   source->channels_ = info.channels;
   source->channel_ = channel - 1;
   source->frames_.resize(static_cast<size_t>(kChunkFrames) * info.channels);

@@ -27,6 +27,8 @@ class SoundFileSource : public SampleSource {
 
   int FileRate() const { return file_rate_; }
   int Channels() const { return channels_; }
+  // Frames (samples per channel) in the file, one lap of the loop.
+  int64_t FileFrames() const { return file_frames_; }
 
  private:
   SoundFileSource() = default;
@@ -35,6 +37,7 @@ class SoundFileSource : public SampleSource {
   std::string path_;
   SNDFILE* file_ = nullptr;
   int file_rate_ = 0;
+  int64_t file_frames_ = 0;
   int channels_ = 0;
   int channel_ = 0;  // 0-based
   std::vector<double> frames_;  // interleaved, one chunk, full scale 1.0
