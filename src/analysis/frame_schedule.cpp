@@ -58,11 +58,14 @@ void ResetFrameSchedule() {
 }
 
 int FrameStarts(int count, int* starts, int max) {
-  const int fft = Settings.FFT, step = Step();
+  const int step = Step();
   int frames = 0;
+  // Every sample of the block starts or lies in a frame: with DECIMATE 3, 5,
+  // 6 or 7 the block is not a multiple of FFT, and its last direct frame
+  // runs past the block's samples. AnalyseFrame takes what lies beyond them
+  // as 0, the zeros decimation leaves after the samples, so the tail is
+  // analysed without reading past the block.
   for (int c = 0; c <= count - 1; c += step) {
-    // Taken straight from the block, a frame must lie inside it.
-    if (Direct() && c + fft > count) break;
     if (frames < max) starts[frames] = c;
     ++frames;
   }

@@ -45,8 +45,11 @@ constexpr int kMaxBlockSamples = 4096;
 void ResetFrameSchedule();
 
 // Frame starts of one block of `count` samples for the current settings:
-// writes up to `max` offsets and returns how many frames the block has.
-// Offsets are into the block (direct) or into the history (otherwise).
+// c = 0, Xstep, 2 Xstep, ... while c <= count - 1. Writes up to `max`
+// offsets and returns how many frames the block has. Offsets are into the
+// block (direct, Xstep = FFT) or into the history (otherwise). A direct
+// block that is not a multiple of FFT ends with a short frame, its missing
+// samples taken as 0.
 int FrameStarts(int count, int* starts, int max);
 
 // Processes one conditioned block: frames, analysis, columns to `sink` at

@@ -1,5 +1,6 @@
 #include "control/refresh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,6 +14,11 @@
 namespace velka {
 
 namespace {
+
+constexpr int16_t kScreenWidth = 640;
+constexpr int16_t kScreenHeight = 480;
+constexpr int16_t kLowestBaseRow = 430;
+constexpr int16_t kMaxVertiStep = 16;
 
 int16_t Round16(double value) { return static_cast<int16_t>(RoundHalfEven(value)); }
 
@@ -115,6 +121,62 @@ void EnvelopeGeometry() {
   }
 }
 
+// The display fields commands store as given, brought into the ranges the
+// layouts can draw: values outside them go to the nearer bound, so every
+// column, row and pixel of the picture lies on the 640 x 480 screen.
+void BoundDisplayModes() {
+  SettingsBlock& s = Settings;
+  if (s.DisplayMode < 0 || s.DisplayMode > 2) s.DisplayMode = 0;
+  s.StripMode = std::clamp<int16_t>(s.StripMode, 0, 3);
+  if (s.DisplayMode == 2) s.VertiStep = std::clamp<int16_t>(s.VertiStep, 1, kMaxVertiStep);
+  if (s.YSIZE < 50) s.YSIZE = 224;
+  if (s.YSIZE > 256) s.YSIZE = 256;
+}
+
+// The band of YSIZE rows ends at the base row: at least YSIZE rows above it,
+// and at most row 430, the lowest base the YPOS command accepts.
+void BoundBaseRow() {
+  SettingsBlock& s = Settings;
+  s.YBase = std::clamp<int16_t>(s.YBase, s.YSIZE, kLowestBaseRow);
+}
+
+// At least one 8-pixel byte of band right of the origin.
+void BoundColumns() {
+  SettingsBlock& s = Settings;
+  s.XORG = std::clamp<int16_t>(s.XORG, 0, kScreenWidth - 8);
+  if (s.XSIZE < 1) s.XSIZE = kScreenWidth;
+}
+
+// After XSIZE is cut to the screen: the scroll step, the marks inside the
+// band, the vertical region, the logo's corner.
+void BoundDrawing() {
+  SettingsBlock& s = Settings;
+  // The restart column (right edge - step) and the cleared strip (left edge
+  // .. left edge + step - 1) stay on the screen.
+  const int right = s.XORG + s.XSIZE - 1;
+  const int widest = std::min(right, kScreenWidth - s.XORG);
+  s.ScrollStep = static_cast<int16_t>(std::clamp<int>(s.ScrollStep, 0, widest));
+
+  // A mark is a height above the base row, within the normal band.
+  if (s.DisplayMode == 0) {
+    for (int16_t* mark : {&s.MARK1, &s.MARK2, &s.MARK3, &s.MARK4}) *mark = std::clamp<int16_t>(*mark, 0, s.YSIZE);
+  }
+
+  // A region given by VERTIPOS (all three 0: the default region) keeps a
+  // margin of the largest step above and below it, and its L pixels per row
+  // right of the origin.
+  if (s.VertiX != 0 || s.VertiY != 0 || s.VertiYSize != 0) {
+    const int lines = s.FFT >= 1024 ? 2 * s.YSIZE : s.FFT >= 512 ? s.YSIZE : s.YSIZE / 2;
+    s.VertiX = static_cast<int16_t>(std::clamp<int>(s.VertiX, 0, kScreenWidth - 1 - lines));
+    s.VertiY = std::clamp<int16_t>(s.VertiY, 2 * kMaxVertiStep, kScreenHeight - 1 - kMaxVertiStep);
+    s.VertiYSize = std::clamp<int16_t>(s.VertiYSize, kMaxVertiStep, static_cast<int16_t>(s.VertiY - kMaxVertiStep));
+    s.VertiTop = static_cast<int16_t>(s.VertiY - s.VertiYSize);
+  }
+
+  s.LogoX = std::clamp<int16_t>(s.LogoX, 0, kScreenWidth - 1);
+  s.LogoY = std::clamp<int16_t>(s.LogoY, 0, kScreenHeight - 1);
+}
+
 void BuildRangeText() {
   SettingsBlock& s = Settings;
   const float span = std::trunc(s.DisplayColumns * s.ColumnTime);
@@ -166,6 +228,8 @@ void RefreshDerived() {
 
   OverlapAndStep();
 
+  BoundDisplayModes();
+
   if (s.PACK < 1) s.PACK = 1;
   if (s.DisplayMode > 0 && s.PACK > 1) s.PACK = 1;
 
@@ -176,8 +240,11 @@ void RefreshDerived() {
   }
 
   EnvelopeGeometry();
+  BoundBaseRow();
 
+  BoundColumns();
   if (s.XSIZE + s.XORG > 640) s.XSIZE = static_cast<int16_t>(640 - s.XORG);
+  BoundDrawing();
 
   s.ColumnTime = static_cast<float>(s.Xstep) * s.PACK / s.EffectiveRate * 1000;
   s.FrameTime = s.FFT * s.SamplePeriod * 1000;

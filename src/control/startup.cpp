@@ -13,8 +13,10 @@
 #include "control/refresh.h"
 #include "settings/settings.h"
 #include "control/setup_files.h"
+#include "control/summary.h"
 #include "control/toolpad.h"
 #include "control/wait_key.h"
+#include "display/layout.h"
 #include "platform/line_input.h"
 #include "platform/platform.h"
 
@@ -67,6 +69,8 @@ void SetRunStarter(RunStarter starter) { run_starter = starter; }
 
 StartResult StartUp(const std::string& start_argument, bool* run_at_once) {
   *run_at_once = false;
+  // The normal layout prints the settings summary above its band.
+  SetLayoutSummaryPrinter(Summary);
   Settings.ProgName = kDefaultProgName;
   Settings.ProgAuthor = kDefaultProgAuthor;
   Banner();

@@ -84,6 +84,7 @@ struct SettingsBlock {
   int16_t VertiX = 0;
   int16_t VertiY = 0;
   int16_t VertiYSize = 0;
+  int16_t VertiTop = 0;         // VertiY - VertiYSize
   int16_t XORG = 0;
   int16_t XSIZE = 0;
   int16_t YSIZE = 0;
@@ -113,6 +114,7 @@ struct SettingsBlock {
   std::string LogoFile;
   int16_t LogoX = 0;
   int16_t LogoY = 0;
+  std::string ShowFile;         // named by SHOW; nothing else reads it
 
   // Storage, output and program control
   int16_t REC = 0;

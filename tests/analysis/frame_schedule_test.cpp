@@ -5,9 +5,14 @@
 #include <vector>
 
 #include "analysis/frame_schedule.h"
+
+#include <algorithm>
+#include <set>
 #include "analysis/levels.h"
 #include "analysis/spectrum.h"
 #include "analysis/window.h"
+#include "acquisition/block_conditioning.h"
+#include "acquisition/capture_ring.h"
 #include "settings/settings.h"
 
 namespace velka {
@@ -69,9 +74,13 @@ TEST(FrameSchedule, FramesAndStartsPerBlock) {
       {"skip 50", 256, 256, 512, 2048, {0, 512, 1024, 1536}},
       {"skip 75", 256, 256, 1024, 2048, {0, 1024}},
       {"short window, no overlap", 512, 256, 256, 1024, {0, 256, 512, 768}},
-      // DECIMATE 3 at FFT 512: 2048 / 3 = 682 samples. A frame at 512 would
-      // run 342 samples past the block into words it never wrote.
-      {"direct, block not a multiple of FFT", 512, 512, 512, 682, {0}},
+      // DECIMATE 3 at FFT 512: 2048 / 3 = 682 samples. The frame at 512
+      // holds the last 170 samples and zeros after them.
+      {"direct, block not a multiple of FFT", 512, 512, 512, 682, {0, 512}},
+      {"direct, DECIMATE 3 at FFT 256", 256, 256, 256, 341, {0, 256}},
+      {"direct, DECIMATE 7 at FFT 256", 256, 256, 256, 2048 / 7, {0, 256}},
+      {"direct, DECIMATE 5 at FFT 1024", 1024, 1024, 1024, 4096 / 5, {0}},
+      {"overlap 50, DECIMATE 3", 256, 256, 128, 341, {0, 128, 256}},
   };
   for (const ScheduleCase& c : cases) {
     Defaults(c.fft, c.wsize, c.xstep, c.block);
@@ -202,6 +211,60 @@ TEST(FrameSchedule, PackAverageAddsAQuarterOfEachLine) {
   // Pixel 2m shows line m: the sum of the four lines, each divided by 4.
   for (int m = 1; m <= 128; ++m) ASSERT_EQ(sink.columns[0][2 * m - 1], loud[m - 1] / 4) << m;
   EXPECT_GT(loud[31], 1000);  // bin 32 carries the tone
+}
+
+// Conditioned blocks of BLOCK 1024 with DECIMATE 3, 5, 6 and 7: the raw
+// words carry the number of their decimated sample (1, 1, 1, 2, 2, 2, ...),
+// so the conditioned block is 1, 2, ..., B followed by the zeros decimation
+// leaves. Every number must reach a frame in the direct schedule.
+TEST(FrameSchedule, EveryDecimatedSampleReachesAFrame) {
+  for (int factor : {3, 5, 6, 7}) {
+    SCOPED_TRACE("DECIMATE " + std::to_string(factor));
+    Defaults(256, 256, 256, 2048);
+    Settings.DECIMATE = static_cast<int16_t>(factor);
+    Settings.GAINUP = 1;
+    const int b = 2048 / factor;
+    for (int k = 0; k < 2048; ++k) BlockBuffer[k] = static_cast<int16_t>(k / factor + 1);
+    ConditionBlock();
+    ASSERT_EQ(BlockBuffer[b - 1], b);
+    ASSERT_EQ(BlockBuffer[b], 0);
+
+    struct Marks : FrameHook {
+      std::set<int> seen;
+      void AfterFrame(const int16_t* frame, int available, const int16_t*, int) override {
+        for (int k = 0; k < std::min(available, 256); ++k) seen.insert(frame[k]);
+      }
+    } hook;
+    RecordingSink sink;
+    ProcessBlock(BlockBuffer, b, NormalLayoutLines(256, 224), 224, sink, hook);
+    for (int v = 1; v <= b; ++v) ASSERT_TRUE(hook.seen.count(v)) << "sample " << v << " of " << b;
+    const int frames = (b + 255) / 256;  // c = 0, 256, ... while c <= b - 1
+    EXPECT_EQ(SpectraCount, frames);
+    EXPECT_EQ(static_cast<int>(sink.xs.size()), frames);
+  }
+}
+
+// The tail frame is analysed as its samples followed by zeros: a tone that
+// lies only in samples 256..340 of a 341-sample block shows in the second
+// column, which equals the analysis of a zero-padded copy of the tail.
+TEST(FrameSchedule, TailFrameIsTheTailAndZeros) {
+  Defaults(256, 256, 256, 1024);
+  BuildWindow(0, 256);
+  std::vector<int16_t> block(341, 0);
+  for (int k = 256; k < 341; ++k) block[k] = static_cast<int16_t>((k / 4) % 2 ? 8000 : -8000);
+  RecordingSink sink;
+  CountingHook hook;
+  ProcessBlock(block.data(), 341, 130, 224, sink, hook);
+  ASSERT_EQ(sink.columns.size(), 2u);
+  for (int16_t v : sink.columns[0]) EXPECT_EQ(v, 0);  // the silent first frame
+
+  std::vector<int16_t> padded(256, 0);
+  std::copy(block.begin() + 256, block.end(), padded.begin());
+  AnalyseFrame(padded.data(), 256, 130);
+  LineToColumn(SpectrumLine, 224);
+  const std::vector<int16_t> expected(Column + 1, Column + 225);
+  EXPECT_EQ(sink.columns[1], expected);
+  EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 5);
 }
 
 TEST(FrameSchedule, ZeroStepFallsBackToTheTransformLength) {

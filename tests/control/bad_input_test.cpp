@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control/commands.h"
+#include "control/picture_bounds.h"
 #include "control/defaults.h"
 #include "control/keyword_tables.h"
 #include "control/refresh.h"
@@ -80,6 +81,7 @@ void ExpectConsistent(const std::string& line) {
   EXPECT_GE(s.TrigReject, 1);
   EXPECT_FALSE(s.RangeText.empty());
   EXPECT_EQ(s.RecFile, s.BUFFERPATH + s.BufferFile);
+  testing::ExpectPictureOnScreen();
 }
 
 class Generator {
@@ -164,7 +166,8 @@ TEST(BadInput, GeneratedLinesLeaveTheSettingsConsistent) {
   SetDefaults();
 
   std::vector<std::string> keywords;
-  for (KeywordTable table : {AcquisitionKeywords(), AnalysisKeywords(), EnvelopeTrackTriggerKeywords()}) {
+  for (KeywordTable table :
+       {AcquisitionKeywords(), AnalysisKeywords(), DisplayKeywords(), EnvelopeTrackTriggerKeywords()}) {
     for (const KeywordEntry& entry : table) keywords.emplace_back(entry.keyword);
   }
   keywords.insert(keywords.end(), {"LAST", "XYZZY", "", "FF", "\"FFT"});
@@ -253,6 +256,20 @@ TEST(BadInput, RefreshRepairsAnyMixOfFieldValues) {
     s.CpuIndex = static_cast<float>(gen.Below(400000));
     s.OffsetOn = small(0, 1);
     s.OFFSET = any16();
+    // The display fields commands store as given.
+    if (gen.Below(4) == 0) s.DisplayMode = any16();
+    if (gen.Below(4) == 0) s.StripMode = any16();
+    s.VertiStep = gen.Below(2) ? small(-2, 20) : any16();
+    s.ScrollStep = gen.Below(2) ? small(-8, 700) : any16();
+    s.MARK1 = any16();
+    s.MARK2 = small(-10, 300);
+    s.MARK3 = small(0, 256);
+    s.MARK4 = any16();
+    s.VertiX = gen.Below(2) ? small(0, 640) : any16();
+    s.VertiY = gen.Below(2) ? small(0, 480) : any16();
+    s.VertiYSize = gen.Below(2) ? small(0, 480) : any16();
+    s.LogoX = any16();
+    s.LogoY = any16();
     RefreshDerived();
     ExpectConsistent("field mix " + std::to_string(i));
     if (::testing::Test::HasFailure()) break;

@@ -86,6 +86,22 @@ TEST_F(Program, UnknownCommandIsReported) {
   EXPECT_TRUE(HasLine(run, " XYZZY: Unrecognized command ! "));
 }
 
+// Every display command the menu page offers is known, and the settings
+// summary above the next prompt shows what it set.
+TEST_F(Program, DisplayCommandsOfTheMenuPage) {
+  const std::string keys =
+      "{ENTER}Y224{ENTER}Y225{ENTER}Y240{ENTER}NYQ{ENTER}YSIZE 120{ENTER}XSIZE 300{ENTER}XORG 64{ENTER}"
+      "S32{ENTER}S64{ENTER}S128{ENTER}S160{ENTER}S320{ENTER}WRAP{ENTER}GRID OFF{ENTER}GRID ON{ENTER}"
+      "GRIDX 4{ENTER}GRIDY 16{ENTER}GRIDC 6{ENTER}L 3{ENTER}LLEV 2{ENTER}T night survey{ENTER}"
+      "Y200{ENTER}DISPLAY{ENTER}1{ENTER}Q{ENTER}";
+  ProgramRun run = RunVelka(folder, keys, "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_FALSE(Has(run, "Unrecognized")) << run.transcript;
+  EXPECT_TRUE(Has(run, " Display 200 lines")) << run.transcript;
+  EXPECT_TRUE(HasLine(run, " Display (0\u221A:normal 1:strip  2:vertical)  ? 1")) << run.transcript;
+  EXPECT_TRUE(Has(run, " Strip Display")) << run.transcript;
+}
+
 TEST_F(Program, LoadWithAName) {
   folder.Write("NIGHT.MY2", "FFT 512\r\n");
   ProgramRun run = RunVelka(folder, "{ENTER}load night{ENTER}", "", kBlaster);
