@@ -1,6 +1,11 @@
 #include "render/render_settings.h"
 
+#include <cctype>
+#include <sstream>
+#include <vector>
+
 #include "control/commands.h"
+#include "control/item_reader.h"
 #include "control/defaults.h"
 #include "control/program_state.h"
 #include "control/refresh.h"
@@ -46,6 +51,24 @@ bool Run(const std::string& line, std::string* error) {
   return true;
 }
 
+// "FFT 1024 OVL 75 L 3": keyword-value pairs one after the other, each
+// keyword known to the interpreter, become one line each; anything else is
+// one line, as typed.
+std::vector<std::string> CommandPairs(const std::string& item) {
+  std::vector<std::string> words;
+  std::istringstream in(item);
+  for (std::string word; in >> word;) words.push_back(word);
+  if (words.size() < 4 || words.size() % 2 != 0) return {item};
+  for (size_t i = 0; i < words.size(); i += 2) {
+    std::string keyword = words[i];
+    for (char& c : keyword) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (FindKeyword(keyword) == nullptr) return {item};
+  }
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < words.size(); i += 2) lines.push_back(words[i] + " " + words[i + 1]);
+  return lines;
+}
+
 }  // namespace
 
 bool PrepareRenderSettings(const RenderRequest& request, int file_rate, std::string* error) {
@@ -62,7 +85,14 @@ bool PrepareRenderSettings(const RenderRequest& request, int file_rate, std::str
     return false;
   if (Pc().dos.Exists("MYVELKA.MY2") && !Run("LOAD MYVELKA", error)) return false;
   if (!request.load_name.empty() && !Run("LOAD " + request.load_name, error)) return false;
-  if (!request.commands.empty() && !Run(request.commands, error)) return false;
+  // The command text is read as a setup file is, item by item (commas
+  // separate commands, double quotes keep a comma inside one).
+  ItemReader items(request.commands);
+  for (std::string item; items.Next(&item);) {
+    if (item.find_first_not_of(' ') == std::string::npos) continue;
+    for (const std::string& line : CommandPairs(item))
+      if (!Run(line, error)) return false;
+  }
   RefreshDerived();
   return true;
 }

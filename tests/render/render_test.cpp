@@ -105,7 +105,28 @@ TEST(Render, TheFilesOwnRateIsAnalysedUnlessTheCommandsChooseOne) {
   ASSERT_EQ(Render(folder, "--render a.png --csv a.csv --commands \"FFT 512\" --input file:tone.wav").status, 0);
   const auto rows = CsvRows(ReadAll(folder / "a.csv"));
   ASSERT_GT(rows.size(), 3u);
-  EXPECT_NEAR(std::stod(rows[2][1]), 15000, 44100.0 / 512);  // beyond 16 kHz of the default rate's band? no: within 22050
+  // At the default 32000 s/s the analysed lines end near 14 kHz; at the
+  // file's 44100 s/s they reach 19 kHz.
+  EXPECT_NEAR(std::stod(rows[2][1]), 15000, 44100.0 / 512);
+  ASSERT_EQ(Render(folder, "--render b.png --csv b.csv --commands \"FFT 512,SF 32000\" --input file:tone.wav").status, 0);
+  const auto resampled = CsvRows(ReadAll(folder / "b.csv"));
+  ASSERT_GT(resampled.size(), 3u);
+  EXPECT_LT(std::stod(resampled[2][1]), 14100);
+}
+
+TEST(Render, SeveralCommandsOnTheLineAllApply) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 32000, 1, 32000, Tone(1000, 32000)));
+  // FFT 1024 with no overlap: one column per 1024 samples; YSIZE 100.
+  for (const char* commands : {"FFT 1024 OVL 0 YSIZE 100", "FFT 1024,OVL 0,YSIZE 100"}) {
+    ASSERT_EQ(Render(folder, std::string("--render c.png --commands \"") + commands + "\" --input file:tone.wav").status, 0)
+        << commands;
+    RgbPicture picture;
+    std::string error;
+    ASSERT_TRUE(ReadPng(folder / "c.png", &picture, &error)) << error;
+    EXPECT_EQ(picture.height, 100) << commands;
+    EXPECT_EQ(picture.width, (32000 + 9 + 1023) / 1024) << commands;
+  }
 }
 
 struct BadRender {
