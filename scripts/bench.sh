@@ -6,3 +6,4 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build/bench"
 "$here/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DVELKA_BUILD_BENCH=ON -DVELKA_BUILD_TESTS=OFF
 "$build/bench/bench_fft" "$@"
+"$build/bench/bench_render"

@@ -32,7 +32,9 @@ class SoundFileSource : public SampleSource {
 
  private:
   SoundFileSource() = default;
+  bool ReadChunk();  // the next chunk of the file (looped), converted
   int16_t NextFileSample();
+  void CopyFileSamples(int16_t* out, int count);
 
   std::string path_;
   SNDFILE* file_ = nullptr;
@@ -41,6 +43,7 @@ class SoundFileSource : public SampleSource {
   int channels_ = 0;
   int channel_ = 0;  // 0-based
   std::vector<double> frames_;  // interleaved, one chunk, full scale 1.0
+  std::vector<int16_t> chunk_;  // the chunk's samples of the channel, as 16-bit words
   int frames_in_chunk_ = 0;
   int next_frame_ = 0;
   // Resampling state: the two file samples around the output instant.
