@@ -14,6 +14,7 @@
 #include "platform/emulated/sound_card.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
+#include "platform/headless/quit_signal.h"
 #include "platform/headless/screenshot.h"
 #include "platform/line_input.h"
 #include "platform/platform.h"
@@ -71,6 +72,7 @@ int RunOnInstalledPlatform(const HostOptions& options, const InputSpec& input, b
 }
 
 int RunHeadless(const HostOptions& options, const InputSpec& input) {
+  CatchQuitSignals();
   std::string error;
   std::string keys;
   if (options.keys_given && !LoadKeyScriptText(options.keys, &keys, &error)) return Fail(error);

@@ -33,13 +33,14 @@ struct RingDescriptor {
 };
 extern RingDescriptor Ring;
 
-// The run-time position record, reset at the start of every run.
+// The run-time position record, reset at the start of every run. The spectra
+// count is the analysis' SpectraCount (frame_schedule.h), which the frame
+// schedule advances once per analysed frame.
 struct RunState {
   int16_t last_count = 0;
   int16_t current_block = 0;
   int16_t previous_block = 0;
   int32_t lost_count = 0;
-  int32_t spectra_count = 0;
   int16_t stop_flag = 0;
 };
 extern RunState Run;

@@ -1,13 +1,4 @@
-// The 8.3 rule for names typed for data files: the directory part (up to the
-// last "\" or "/", or a drive "X:") is kept, the base cut to 8 characters and
-// the extension to "." and 3 characters (C:\DATA\LONGNAME1.TEXT becomes
-// C:\DATA\LONGNAME.TEX).
+// The 8.3 rule lives with the DOS services; the command language reaches it
+// through this name as well.
 #pragma once
-#include <string>
-#include <string_view>
-
-namespace velka {
-
-std::string DosShortName(std::string_view name);
-
-}  // namespace velka
+#include "platform/dos_short_name.h"

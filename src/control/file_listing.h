@@ -1,10 +1,4 @@
-// The names of the files matching a DOS pattern, written across the screen
-// in 14-column zones as a DOS file listing shows them, ending on a new line.
+// The DOS file listing lives with the DOS services; the command language
+// reaches it through this name as well.
 #pragma once
-#include <string_view>
-
-namespace velka {
-
-void ListFilesInColumns(std::string_view pattern);
-
-}  // namespace velka
+#include "platform/file_listing.h"

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "acquisition/capture_ring.h"
+#include "acquisition/run_entries.h"
+#include "acquisition/run_keys.h"
 #include "acquisition/sound_card_driver.h"
 #include "control/commands.h"
 #include "control/defaults.h"
@@ -17,6 +19,7 @@
 #include "control/toolpad.h"
 #include "control/wait_key.h"
 #include "display/layout.h"
+#include "output/pcx_logo.h"
 #include "platform/line_input.h"
 #include "platform/platform.h"
 
@@ -28,7 +31,7 @@ constexpr const char* kStartPrompt = " Press the ENTER key to start, type Q to q
 constexpr const char* kDefaultSetup = "MYVELKA.MY2";
 constexpr const char* kNoBasePort = "no sound card base port: BLASTER is missing and the base port typed is 0 or not a number";
 
-RunStarter run_starter = nullptr;
+RunStarter run_starter = StartRun;
 
 void SetGraphicsMode(bool graphics) {
   if (Pc().graphics != nullptr) Pc().graphics->SetGraphicsMode(graphics);
@@ -56,7 +59,13 @@ bool IsRunCommand(const std::string& line) { return line == "OK" || line == "GO"
 
 void BeginRun() {
   if (run_starter != nullptr) {
+    // The run works with the derived values of the settings as they stand
+    // (the start argument GO comes before any refresh), and its marks and
+    // pause text go to the program's command line.
+    RefreshDerived();
+    SetRunCommandLine(&Program.CommandLine);
     run_starter();
+    Program.LastRunRingWords = kRingWords;
     return;
   }
   Line(" The run display is not built yet: OK and GO start nothing for now");
@@ -71,6 +80,8 @@ StartResult StartUp(const std::string& start_argument, bool* run_at_once) {
   *run_at_once = false;
   // The normal layout prints the settings summary above its band.
   SetLayoutSummaryPrinter(Summary);
+  // Every set-up draws the logo picture the LOGO command names.
+  SetLayoutLogoPainter(DrawSettingsLogo);
   Settings.ProgName = kDefaultProgName;
   Settings.ProgAuthor = kDefaultProgAuthor;
   Banner();

@@ -16,6 +16,7 @@ namespace {
 
 StripPauseHandler strip_pause_handler = nullptr;
 LayoutSummaryPrinter summary_printer = nullptr;
+LayoutLogoPainter logo_painter = nullptr;
 PeakCapture peak_capture;
 
 Graphics* Gfx() { return Pc().graphics; }
@@ -24,6 +25,12 @@ Graphics* Gfx() { return Pc().graphics; }
 
 void SetStripPauseHandler(StripPauseHandler handler) { strip_pause_handler = handler; }
 void SetLayoutSummaryPrinter(LayoutSummaryPrinter printer) { summary_printer = printer; }
+
+void SetLayoutLogoPainter(LayoutLogoPainter painter) { logo_painter = painter; }
+
+void DrawLayoutLogo() {
+  if (logo_painter != nullptr && !Settings.LogoFile.empty()) logo_painter();
+}
 
 void PrintLayoutSummary() {
   if (summary_printer != nullptr) summary_printer();

@@ -53,6 +53,12 @@ void SetStripPauseHandler(StripPauseHandler handler);
 using LayoutSummaryPrinter = void (*)();
 void SetLayoutSummaryPrinter(LayoutSummaryPrinter printer);
 
+// The logo picture (LogoFile at LogoX, LogoY) that every set-up draws when
+// LogoFile is not empty. The image files install it at start-up; while none
+// is installed the set-ups draw no logo.
+using LayoutLogoPainter = void (*)();
+void SetLayoutLogoPainter(LayoutLogoPainter painter);
+
 // Set-up of the layout of Settings.DisplayMode, for the current settings:
 // clears and frames the screen, computes Layout, draws the fixed decorations
 // and sets the current column (ColumnX) to the layout's start.

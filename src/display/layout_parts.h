@@ -24,6 +24,8 @@ void VerticalLayoutBlock(const int16_t* block, int count);
 
 // Prints the settings summary through the installed printer, if any.
 void PrintLayoutSummary();
+// Draws the logo through the installed painter when LogoFile is set.
+void DrawLayoutLogo();
 // Calls the installed strip pause handler, if any.
 void EnterStripPause();
 

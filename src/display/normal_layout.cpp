@@ -139,6 +139,7 @@ void SetUpNormalLayout() {
   }
   if (s.TRACKMODE == 2) DrawTrackPanel();
   if (g.scroll_step == 0 && (s.WRAPMODE == 1 || s.WRAPMODE == 2)) DrawRightHandScale();
+  DrawLayoutLogo();
   Layout.wrap_marker = g.left_edge;
   ColumnX = static_cast<int16_t>(g.left_edge);
 }

@@ -127,7 +127,7 @@ void SetUpStripLayout() {
   g.base_row = kStripRows;
   g.top_row = 0;
   analysed_lines = std::clamp(std::max(g.lines, HighestMappedLine()), 1, kMaxLines);
-  // The logo picture (LogoFile at LogoX, LogoY) is drawn here by the image files.
+  DrawLayoutLogo();
   ColumnX = static_cast<int16_t>(g.left_edge);
   DrawTimeScale();
 }

@@ -73,7 +73,7 @@ void SetUpVerticalLayout() {
   g.lines = std::clamp(VerticalLines(s.FFT, g.column_height), 0, kLastScreenColumn - g.left_edge);
   g.vertical_row = 0;
   s.GRID = 0;
-  // The logo picture (LogoFile at LogoX, LogoY) is drawn here by the image files.
+  DrawLayoutLogo();
   ColumnX = kStartColumn;
 }
 

@@ -2,6 +2,7 @@
 // devices sit on, and the services of the backend in use. The logic reaches
 // devices only through this.
 #pragma once
+#include "platform/card_wait.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -26,6 +27,7 @@ struct Platform {
   Speaker* speaker = nullptr;
   Graphics* graphics = nullptr;
   Host* host = nullptr;
+  CardWait* card_wait = nullptr;  // the sound card, while one is installed
   // Where the sample array sits in the real-mode address space; a setting so
   // that tests can place it anywhere.
   RealAddress sample_array_at{0x1F00, 0x0000};

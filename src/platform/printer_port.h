@@ -6,10 +6,14 @@
 
 namespace velka {
 
+inline constexpr const char* kDefaultPrinterFile = "LPT1.PRN";
+
 class PrinterPort {
  public:
   void SetTarget(std::string host_path) { target_ = std::move(host_path); }
   const std::string& Target() const { return target_; }
+  // No --lpt: the stream lands in LPT1.PRN in the folder the program runs in.
+  bool TargetIsDefault() const { return target_ == kDefaultPrinterFile; }
   // Creates or truncates the target; false with Error() set on failure.
   bool Open();
   // false (and Error() set) when the port is not open or the bytes did not
@@ -21,7 +25,7 @@ class PrinterPort {
   const std::string& Error() const { return error_; }
 
  private:
-  std::string target_ = "LPT1.PRN";
+  std::string target_ = kDefaultPrinterFile;
   std::FILE* file_ = nullptr;
   std::string error_;
 };

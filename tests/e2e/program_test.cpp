@@ -130,11 +130,13 @@ TEST_F(Program, DefaultSetupFileWithQuotedCommaFields) {
 }
 
 TEST_F(Program, GoAsStartArgument) {
-  ProgramRun run = RunVelka(folder, "{ENTER}{SPACE}", "go", kBlaster);
+  ProgramRun run = RunVelka(folder, "{ENTER}{WAIT 0.5}Q", "go", kBlaster);
   EXPECT_EQ(run.status, 0) << run.errors;
-  const size_t run_line = run.transcript.find("The run display is not built yet");
+  const size_t run_line = run.transcript.find(" RUN: SPACE pause  smartPause  coLours  Offset  Quit   - +");
   ASSERT_NE(run_line, std::string::npos);
-  EXPECT_LT(run_line, run.transcript.find(" Acquisition & Storage "));  // straight to a run, then the menu
+  const size_t menu = run.transcript.find(" Acquisition & Storage ");
+  ASSERT_NE(menu, std::string::npos);
+  EXPECT_LT(run_line, menu);  // straight to a run, then the menu
 }
 
 TEST_F(Program, LoadNameAsStartArgumentAfterTheDefaultFile) {

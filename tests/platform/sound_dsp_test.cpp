@@ -354,3 +354,33 @@ TEST(InstallSoundCard, PutsCardControllersOnTheBusAndTakesThemAway) {
 
 }  // namespace
 }  // namespace velka
+
+namespace velka {
+namespace {
+
+// The run loop's wait: the card sleeps on the clock for the words still
+// missing (one frame more), never longer than 1/60 s, and not at all while no
+// transfer runs.
+TEST_F(SoundDspTest, CardWaitSleepsForTheMissingWordsAtTheRate) {
+  EXPECT_EQ(pc->card_wait, &card->Dsp());
+  clock.now = 0;
+  card->Dsp().WaitForWords(100);
+  EXPECT_EQ(clock.now, 0) << "no transfer yet";
+  ProgramDma(0x54 + 1, 64);
+  for (uint8_t b : {0x42, 0x3E, 0x80, 0xBE, 0x10, 0x0F, 0x00}) Write(b);  // 16000 s/s, mono
+  ASSERT_TRUE(card->Dsp().Running());
+  const double start = clock.now;
+  card->Dsp().WaitForWords(99);
+  EXPECT_DOUBLE_EQ(clock.now - start, 100.0 / 16000);
+  card->Dsp().WaitForWords(16000);  // a whole second: bounded
+  EXPECT_DOUBLE_EQ(clock.now - start, 100.0 / 16000 + 1.0 / 60);
+  Write(0xD5);
+  const double paused = clock.now;
+  card->Dsp().WaitForWords(99);
+  EXPECT_EQ(clock.now, paused);
+  card.reset();
+  EXPECT_EQ(pc->card_wait, nullptr);
+}
+
+}  // namespace
+}  // namespace velka

@@ -49,9 +49,11 @@ SoundDsp::SoundDsp(Platform& pc, IoPort base, int high_channel, DmaController& d
     : pc_(pc), base_(base), high_channel_(high_channel), dma_(dma), config_(config) {
   ports_ = pc.ports.Register(base, 16, this);
   dma_.SetRequester(high_channel_, this);
+  pc_.card_wait = this;
 }
 
 SoundDsp::~SoundDsp() {
+  if (pc_.card_wait == this) pc_.card_wait = nullptr;
   dma_.SetRequester(high_channel_, nullptr);
   if (source_started_ && source_ != nullptr) source_->Stop();
 }
@@ -193,6 +195,14 @@ void SoundDsp::BeforeCountRead() {
   else if (pc_.clock != nullptr)
     pc_.clock->PollPoint();
   CatchUp();
+}
+
+void SoundDsp::WaitForWords(int words) {
+  const uint16_t rate = input_ ? input_rate_ : output_rate_;
+  if (!running_ || rate == 0 || words <= 0 || pc_.clock == nullptr) return;
+  const double frames = stereo_ ? (words + 1) / 2 : words;
+  // One frame more, so that the block is surely complete at the next read.
+  pc_.clock->Sleep(std::min((frames + 1) / rate, kMaxCardWaitSeconds));
 }
 
 void SoundDsp::CatchUp() {

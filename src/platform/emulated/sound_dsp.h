@@ -40,7 +40,7 @@ class SampleSink {
   virtual void Play(const int16_t* samples, int count, int rate) = 0;
 };
 
-class SoundDsp : public PortDevice, public DmaRequester {
+class SoundDsp : public PortDevice, public DmaRequester, public CardWait {
  public:
   // Register offsets from the base port.
   enum Register : uint16_t {
@@ -62,6 +62,9 @@ class SoundDsp : public PortDevice, public DmaRequester {
   uint8_t In(IoPort port) override;
   void Out(IoPort port, uint8_t value) override;
   void BeforeCountRead() override;
+  // Sleeps on the clock for the time `words` more words take at the rate in
+  // use (stereo: two words a frame), bounded by kMaxCardWaitSeconds.
+  void WaitForWords(int words) override;
 
   void SetSource(SampleSource* source) { source_ = source; }
   void SetSink(SampleSink* sink) { sink_ = sink; }

@@ -1,6 +1,7 @@
 // The host of headless runs: each poll point steps the virtual clock; the run
-// is over once the key script is used up.
+// is over once the key script is used up or a quit signal has come.
 #pragma once
+#include "platform/headless/quit_signal.h"
 #include "platform/headless/scripted_keyboard.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/host.h"
@@ -14,7 +15,9 @@ class HeadlessHost : public Host {
     ++poll_points_;
     clock_->PollPoint();
   }
-  bool QuitRequested() override { return quit_ || keyboard_ == nullptr || keyboard_->Exhausted(); }
+  bool QuitRequested() override {
+    return quit_ || QuitSignalled() || keyboard_ == nullptr || keyboard_->Exhausted();
+  }
   void RequestQuit() { quit_ = true; }
   long long PollPoints() const { return poll_points_; }
 

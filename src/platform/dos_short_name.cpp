@@ -1,4 +1,4 @@
-#include "control/dos_short_name.h"
+#include "platform/dos_short_name.h"
 
 namespace velka {
 

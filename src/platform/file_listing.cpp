@@ -1,4 +1,4 @@
-#include "control/file_listing.h"
+#include "platform/file_listing.h"
 
 #include <string>
 

@@ -1,0 +1,175 @@
+// The live loop on the wall clock: 44100 s/s, FFT 1024, OVL 93.75, the sweep
+// generator through the emulated card and DMA into the capture ring, the
+// normal layout on the emulated (headless) screen, for 10 s. Prints the share
+// of one core the process used over the span (getrusage), the frames analysed
+// per second and the blocks lost; then the heap allocations made on the run
+// path once the run has started, and a Google Benchmark of one block's work
+// (copy, conditioning, analysis, drawing).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "acquisition/block_conditioning.h"
+#include "acquisition/capture_ring.h"
+#include "acquisition/run_entries.h"
+#include "acquisition/run_loop.h"
+#include "acquisition/sound_card_driver.h"
+#include "analysis/frame_schedule.h"
+#include "analysis/run_hooks.h"
+#include "control/commands.h"
+#include "control/defaults.h"
+#include "control/refresh.h"
+#include "display/layout.h"
+#include "platform/emulated/emulated_screen.h"
+#include "platform/emulated/sample_generators.h"
+#include "platform/emulated/sound_card.h"
+#include "platform/platform.h"
+#include "platform/wall_clock.h"
+#include "settings/settings.h"
+
+// Every heap allocation of the process is counted.
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace velka;
+
+constexpr double kSpanSeconds = 10.0;
+
+// The host of the measured run: quits once the span has passed.
+class TimedHost : public Host {
+ public:
+  TimedHost(Clock* clock, double seconds) : clock_(clock), end_(clock->Seconds() + seconds) {}
+  void PollPoint() override {}
+  bool QuitRequested() override { return clock_->Seconds() >= end_; }
+
+ private:
+  Clock* clock_;
+  double end_;
+};
+
+class NoKeys : public Keyboard {
+ public:
+  int Poll() override { return kNoKey; }
+};
+
+// Notes the allocation count at the first analysed frame of the run.
+class FirstFrame : public FrameHook {
+ public:
+  void AfterFrame(const int16_t*, int, const int16_t*, int) override {
+    if (!seen) {
+      seen = true;
+      at_first_frame = allocations.load(std::memory_order_relaxed);
+    }
+    blocks_hint = SpectraCount;
+  }
+  bool seen = false;
+  long long at_first_frame = 0;
+  int32_t blocks_hint = 0;
+};
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+struct LivePc {
+  WallClock clock;
+  NoKeys keys;
+  EmulatedScreen screen;
+  std::unique_ptr<EmulatedSoundCard> card;
+};
+
+bool SetUpLivePc(LivePc& live) {
+  Platform& pc = Pc();
+  pc.clock = &live.clock;
+  pc.keyboard = &live.keys;
+  if (!live.screen.Install(pc)) return false;
+  live.card = InstallSoundCard(pc, "A220 I5 D1 H5 P330 T6", std::make_unique<SweepSource>());
+  ParseBlasterText("A220 I5 D1 H5 P330 T6");
+  ResetDsp();
+  Settings.MaxBlock = kMaxBlockSize;
+  if (LocateRing() == kNoRingSpace) return false;
+  FillTestNoise();
+  SetDefaults();
+  for (const char* command : {"M44", "FFT 1024", "OVL 93.75"}) ExecuteCommand(command);
+  RefreshDerived();
+  return true;
+}
+
+// One block on the run path, repeated: copy and conditioning of a block the
+// card wrote, analysis and drawing.
+void OneBlock(benchmark::State& state) {
+  int block = 0;
+  const int blocks = kRingWords / Settings.BLOCK;
+  const long long before = allocations.load();
+  for (auto _ : state) {
+    TakeBlock(block);
+    LayoutBlock(BlockBuffer, ConditionedSamples());
+    block = (block + 1) % blocks;
+  }
+  state.counters["allocations/block"] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["frames/block"] = static_cast<double>(Settings.BLOCK) / Settings.Xstep;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  LivePc live;
+  if (!SetUpLivePc(live)) {
+    std::fprintf(stderr, "bench_live: the emulated PC could not be set up\n");
+    return 1;
+  }
+  FirstFrame first;
+  SetRunHook(HookSlot::kTrigger, &first);
+  TimedHost host(&live.clock, kSpanSeconds);
+  Pc().host = &host;
+
+  const double wall_start = live.clock.Seconds();
+  const double cpu_start = CpuSeconds();
+  StartRun();
+  const double cpu = CpuSeconds() - cpu_start;
+  const double wall = live.clock.Seconds() - wall_start;
+  const long long after_start = allocations.load() - first.at_first_frame;
+  const int32_t frames = SpectraCount;
+  const int32_t lost = velka::Run.lost_count;
+  Pc().host = nullptr;
+  SetRunHook(HookSlot::kTrigger, nullptr);
+
+  std::printf("live 44100 s/s FFT 1024 OVL 93.75: cpu %.2f %% of one core, %.0f frames/s, %d blocks lost\n",
+              100.0 * cpu / wall, frames / wall, lost);
+  const double blocks = frames * static_cast<double>(Settings.Xstep) / Settings.BLOCK;
+  std::printf("span %.2f s, %d frames (%d per block of %d), about %.0f blocks; "
+              "heap allocations after the first frame: %lld in all, %.3f per block\n",
+              wall, frames, Settings.BLOCK / Settings.Xstep, Settings.BLOCK, blocks, after_start,
+              blocks > 0 ? static_cast<double>(after_start) / blocks : 0.0);
+  std::fflush(stdout);
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RegisterBenchmark("one block on the run path (FFT 1024, OVL 93.75)", OneBlock)->Unit(benchmark::kMicrosecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
