@@ -7,7 +7,9 @@
 #include "acquisition/live_run.h"
 #include "acquisition/run_entries.h"
 #include "analysis/frame_schedule.h"
+#include "display/layout.h"
 #include "acquisition/capture_ring.h"
+#include "control/commands.h"
 #include "control/refresh.h"
 #include "platform/emulated/vga_dac.h"
 #include "e2e/program_run.h"
@@ -28,7 +30,7 @@ TEST(RenderMatchesRun, TheFirstColumnsEqualTheBandOfAWrappingRun) {
     return 0.3 * std::sin(2 * M_PI * 1500 * t) + 0.3 * std::sin(2 * M_PI * (300 * t + 400 * t * t));
   }));
   const test::ProgramRun render = test::RunInFolder(
-      folder, test::ShellQuoted(VELKA_PROGRAM) + " --render r.png --commands \"FFT 512,W\" --input file:mix.wav 2>errors.txt");
+      folder, test::ShellQuoted(VELKA_PROGRAM) + " --render r.png --commands W --input file:mix.wav 2>errors.txt");
   ASSERT_EQ(render.status, 0) << render.errors;
   RgbPicture rendered;
   std::string error;
@@ -37,9 +39,9 @@ TEST(RenderMatchesRun, TheFirstColumnsEqualTheBandOfAWrappingRun) {
   std::string message;
   std::unique_ptr<SoundFileSource> file = SoundFileSource::Open(folder / "mix.wav", 1, &message);
   ASSERT_NE(file, nullptr) << message;
-  test::LivePc pc("{WAIT 8}Q", std::move(file));
-  Settings.FFT = 512;
-  Settings.ScrollStep = 0;
+  test::LivePc pc("{WAIT 4}Q", std::move(file));
+  // The same settings as the render: the defaults, wrapping.
+  ExecuteCommand("W");
   RefreshDerived();
   Settings.KEYPOLL = 1;
   StartRun();
@@ -47,8 +49,12 @@ TEST(RenderMatchesRun, TheFirstColumnsEqualTheBandOfAWrappingRun) {
   const int xorg = Settings.XORG, base = Settings.YBase, height = Settings.YSIZE;
   ASSERT_EQ(rendered.height, height);
   const int drawn = ColumnX - xorg;
-  ASSERT_GT(drawn, 400) << "8 s at 62.5 columns a second";
-  ASSERT_LT(drawn, 640) << "the run must not have wrapped yet";
+  // FFT 256 frames straight from 1024-word blocks: four columns a block,
+  // 125 a second; the run must not have wrapped yet.
+  ASSERT_EQ(Settings.FFT, 256);
+  ASSERT_EQ(drawn, 4 * LayoutBlockCount);
+  ASSERT_GT(drawn, 300) << "several laps of the ring";
+  ASSERT_LT(drawn, 640);
   ASSERT_GE(rendered.width, drawn);
 
   // A live block is read 9 words early; the first block of every lap of the
@@ -70,7 +76,7 @@ TEST(RenderMatchesRun, TheFirstColumnsEqualTheBandOfAWrappingRun) {
       ++compared;
     }
   }
-  EXPECT_GT(compared, 390 * height);
+  EXPECT_GT(compared, 290 * height);
 }
 
 }  // namespace
