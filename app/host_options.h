@@ -23,6 +23,13 @@ struct HostOptions {
   bool help = false;
   bool list_inputs = false;
   std::string start_argument;  // the words after the options, joined by blanks
+  // Batch rendering (--render): the picture, and what goes with it.
+  std::string render;  // OUT.png
+  std::string csv;
+  std::string commands;
+  bool commands_given = false;
+  bool axes = false;
+  int width = 0;
 };
 
 inline constexpr const char* kUsage =
@@ -57,6 +64,20 @@ inline constexpr const char* kUsage =
     "  --no-card           no sound card on the bus, as on a PC without one\n"
     "  --list-inputs       the capture devices there are, numbered for --input mic:N\n"
     "  --help (or -h)      this text\n"
+    "\n"
+    "velka --render OUT.png --input file:IN[#N] [--csv OUT.csv] [--commands \"TEXT\"]\n"
+    "      [--axes] [--width N] [LOAD name]\n"
+    "  analyses the whole sound file IN with the run's analysis (the settings of the\n"
+    "  defaults, the file's own rate, MYVELKA.MY2, LOAD name, then TEXT: commands\n"
+    "  separated by commas as in a setup file, or keyword-value pairs one after the\n"
+    "  other) and writes the spectrogram as an indexed PNG, one column per column a run\n"
+    "  draws; --csv adds one row per column (time_s,peak_hz,peak_db,envelope), --axes\n"
+    "  a frequency axis, time ticks, the colour bar and a title, --width N packs the\n"
+    "  columns into N (the highest level of each group). Example:\n"
+    "    velka --render bird.png --csv bird.csv --commands \"FFT 1024 OVL 75\" --input file:bird.wav\n"
+    "  A folder of files on all cores, with GNU parallel:\n"
+    "    parallel velka --render {.}.png --csv {.}.csv --input file:{} ::: *.wav\n"
+    "  and across machines with its --sshlogin.\n"
     "  OK | GO             start a run at once; LOAD name: replay the setup file name.MY2\n"
     "\n"
     "BLASTER (default \"A220 I5 D1 H5 P330 T6\") describes the card; set but empty, the\n"

@@ -14,6 +14,7 @@
 #include "control/program_state.h"
 #include "control/startup.h"
 #include "host_options.h"
+#include "render_run.h"
 #include "platform/emulated/emulated_screen.h"
 #include "platform/emulated/input_option.h"
 #include "platform/emulated/sound_card.h"
@@ -225,6 +226,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.list_inputs) return ListInputs();
+  if (!options.render.empty()) return RunRenderCommand(options);
+  if (!options.csv.empty() || options.commands_given || options.axes || options.width != 0)
+    return Fail("--csv, --commands, --axes and --width go with --render");
   InputSpec input;
   if (!ParseInputOption(options.input, &input, &error)) return Fail(error);
   if (!CheckHostPaths(options, &error)) return Fail(error);

@@ -18,6 +18,7 @@ constexpr double kIdleSeconds = 1.0;
 constexpr double kBlinkSeconds = 0.5;
 
 bool last_reply_ended = false;  // the last ReadReply ended with Enter
+int replies_read = 0;
 
 bool QuitRequested() {
   Platform& pc = Pc();
@@ -96,12 +97,15 @@ int WaitForKey() {
 
 bool ReplyEndedByEnter() { return last_reply_ended; }
 
+int ReplyCount() { return replies_read; }
+
 std::string ReadReply() {
   TextScreen& screen = Pc().text;
   std::string reply;
   std::vector<CellPosition> echoed;  // where each character of the reply went
   last_reply_ended = false;
   screen.HoldTranscriptLine(true);  // the transcript gets the line as it ends up
+  ++replies_read;
   for (;;) {
     const int key = WaitForKeyWithCursor();
     last_reply_ended = key == key::kEnter;

@@ -37,6 +37,9 @@ std::string ReadReply();
 // the host asked to quit (the window closed, the key script used up) with
 // the reply perhaps half typed.
 bool ReplyEndedByEnter();
+// How many replies have been read since the program started: a caller
+// with no keyboard to offer (a batch render) can tell that a command asked.
+int ReplyCount();
 
 std::string InputText(std::string_view prompt, Question question = Question::kAsk);
 double InputNumber(std::string_view prompt, Question question = Question::kAsk);

@@ -112,10 +112,6 @@ bool WholeFileWriter::Commit() {
     error_ = Describe("cannot write", name_, errno);
     ok = false;
   }
-  if (ok && fsync(fileno(file_)) != 0 && errno != EINVAL) {
-    error_ = Describe("cannot write", name_, errno);
-    ok = false;
-  }
   if (std::fclose(file_) != 0 && ok) {
     error_ = Describe("cannot write", name_, errno);
     ok = false;

@@ -24,7 +24,8 @@ class WholeFileWriter {
   // Appends bytes; a failed write is remembered and reported by Commit.
   bool Write(const void* data, std::size_t bytes);
   bool Write(const std::string& text) { return Write(text.data(), text.size()); }
-  // Flushes, syncs and renames over the target. False (with Error() set) when
+  // Flushes, closes and renames over the target; every write, the flush and
+  // the close are checked, so a full disk is never taken for success. False (with Error() set) when
   // any write or the rename failed; the target is then untouched.
   bool Commit();
   // Drops the temporary file; the target is untouched.
