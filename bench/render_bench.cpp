@@ -79,9 +79,9 @@ std::vector<std::string> VelkaCommand() {
           "--input", "file:" + Input()};
 }
 
-// Columns of a render: direct frames of 1024 samples over the samples and
+// Columns of a render: whole frames of 1024 samples over the samples and
 // the 9 words that lead the first block.
-int Columns() { return (kRate * kSeconds + 9 + kFft - 1) / kFft; }
+int Columns() { return (kRate * kSeconds + 9) / kFft; }
 
 std::vector<std::string> SoxCommand() {
   return {"sox", Input(), "-n", "spectrogram", "-x", std::to_string(Columns()), "-y", "513",

@@ -167,7 +167,8 @@ int RenderFile(const RenderRequest& request, std::string* error) {
     consumed += got;
     ConditionBlock();
     ColumnX = 0;  // the render keeps its columns itself
-    // The last block ends where the file does: no frames of silence after it.
+    // The last block ends where the file does: no frames of silence after it
+    // (samples too few for a whole frame at the very end make none).
     const int filled = lead + got;
     ProcessBlock(BlockBuffer, (filled + decimate - 1) / decimate, lines, ysize, sink, sink);
     progress.At(consumed);

@@ -30,7 +30,7 @@ TEST(RenderMatchesRun, TheFirstColumnsEqualTheBandOfAWrappingRun) {
     return 0.3 * std::sin(2 * M_PI * 1500 * t) + 0.3 * std::sin(2 * M_PI * (300 * t + 400 * t * t));
   }));
   const test::ProgramRun render = test::RunInFolder(
-      folder, test::ShellQuoted(VELKA_PROGRAM) + " --render r.png --commands W --input file:mix.wav 2>errors.txt");
+      folder, test::ShellQuoted(VELKA_PROGRAM) + " --render r.png --commands \"W,GRID 0\" --input file:mix.wav 2>errors.txt");
   ASSERT_EQ(render.status, 0) << render.errors;
   RgbPicture rendered;
   std::string error;
@@ -40,8 +40,10 @@ TEST(RenderMatchesRun, TheFirstColumnsEqualTheBandOfAWrappingRun) {
   std::unique_ptr<SoundFileSource> file = SoundFileSource::Open(folder / "mix.wav", 1, &message);
   ASSERT_NE(file, nullptr) << message;
   test::LivePc pc("{WAIT 4}Q", std::move(file));
-  // The same settings as the render: the defaults, wrapping.
+  // The same settings as the render: the defaults, wrapping, and no grid
+  // dots over the columns (the render keeps the columns alone).
   ExecuteCommand("W");
+  ExecuteCommand("GRID 0");
   RefreshDerived();
   Settings.KEYPOLL = 1;
   StartRun();

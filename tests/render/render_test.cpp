@@ -57,13 +57,13 @@ TEST(Render, AToneIsALineAtItsBinsRowAndTheCsvFindsItOnEveryRow) {
   // from the bottom, and 1000 Hz is line 1000 x 512 / 32000 = 16.
   constexpr int kYsize = 224, kLine = 16;
   ASSERT_EQ(picture.height, kYsize);
-  // Direct frames of 512 samples over the 3 s and the 9 words that lead
-  // the first block: 188 frames, the last one short.
-  EXPECT_EQ(picture.width, (3 * kRate + 9 + 511) / 512);
+  // Whole frames of 512 samples over the 3 s and the 9 words that lead the
+  // first block: 187 frames (what is left at the end makes no frame).
+  EXPECT_EQ(picture.width, (3 * kRate + 9) / 512);
   const int row = kYsize - kLine;
   // The default map draws strong levels darkest: the line's pixel is the
-  // darkest of its column, in every column but the silent-padded last one.
-  for (int x = 0; x + 1 < picture.width; ++x) {
+  // darkest of its column, in every column.
+  for (int x = 0; x < picture.width; ++x) {
     int darkest_y = 0, darkest = 1 << 30;
     for (int y = 0; y < picture.height; ++y) {
       const uint8_t* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
@@ -76,7 +76,7 @@ TEST(Render, AToneIsALineAtItsBinsRowAndTheCsvFindsItOnEveryRow) {
   ASSERT_EQ(rows.front(), (std::vector<std::string>{"time_s", "peak_hz", "peak_db", "envelope"}));
   ASSERT_EQ(static_cast<int>(rows.size()) - 1, picture.width);
   const double line_width = static_cast<double>(kRate) / 512;
-  for (size_t i = 1; i + 1 < rows.size(); ++i) {
+  for (size_t i = 1; i < rows.size(); ++i) {
     ASSERT_EQ(rows[i].size(), 4u) << i;
     EXPECT_NEAR(std::stod(rows[i][0]), (i - 1) * 512.0 / kRate, 1e-6) << i;
     EXPECT_NEAR(std::stod(rows[i][1]), 1000, line_width) << i;
@@ -125,7 +125,7 @@ TEST(Render, SeveralCommandsOnTheLineAllApply) {
     std::string error;
     ASSERT_TRUE(ReadPng(folder / "c.png", &picture, &error)) << error;
     EXPECT_EQ(picture.height, 100) << commands;
-    EXPECT_EQ(picture.width, (32000 + 9 + 1023) / 1024) << commands;
+    EXPECT_EQ(picture.width, (32000 + 9) / 1024) << commands;
   }
 }
 
