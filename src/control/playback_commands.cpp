@@ -17,6 +17,7 @@
 #include "platform/number_text.h"
 #include "platform/platform.h"
 #include "platform/sound_file_decode.h"
+#include "platform/user_file.h"
 #include "settings/settings.h"
 
 namespace velka {
@@ -43,6 +44,14 @@ bool PlayableName(const std::string& name) {
 void Line(const std::string& text) {
   Pc().text.Print(text);
   Pc().text.NewLine();
+}
+
+// A name that is there but cannot be played (a folder, a FIFO, a device, a
+// broken link) is said on one line; a missing one stays silent.
+void SayWhyNotPlayable(std::string name) {
+  std::string why;
+  if (CheckDosFile(name, &why) == kUserFileMissing && SplitChannelSuffix(&name) != 1) CheckDosFile(name, &why);
+  if (!why.empty()) Line(" " + why);
 }
 
 // The played file with the run's analysis, then SF as it was.
@@ -104,7 +113,11 @@ void PlayFileDialog(const std::string& argument) {
   Pc().text.Clear();
   std::string name = Trimmed(argument);
   if (name.empty()) name = PickWithToolpad();
-  if (name.empty() || !PlayableName(name)) return;
+  if (name.empty()) return;
+  if (!PlayableName(name)) {
+    SayWhyNotPlayable(name);
+    return;
+  }
   if (!ReadPlayHeader(name)) return;
   S().LastPlayFile = Playback.file_name;
   Program.LastPlayDir = DirectoryOf(Playback.file_name);

@@ -11,6 +11,7 @@
 #include "platform/file_listing.h"
 #include "platform/line_input.h"
 #include "platform/platform.h"
+#include "platform/user_file.h"
 #include "platform/whole_file.h"
 #include "settings/settings.h"
 
@@ -51,7 +52,12 @@ bool IsFolder(std::string_view dos_name) {
 long ReadSmallFile(std::string_view dos_name, uint8_t* bytes, long capacity) {
   if (IsFolder(dos_name)) return -2;
   std::FILE* file = Pc().dos.Open(dos_name, OpenMode::kRead);
-  if (file == nullptr) return -1;
+  if (file == nullptr) {
+    // Only a regular file is opened; a FIFO, a device or a broken link is
+    // there but cannot be read.
+    std::string why;
+    return CheckDosFile(dos_name, &why) == kUserFileMissing ? -1 : -2;
+  }
   const size_t got = std::fread(bytes, 1, static_cast<size_t>(capacity), file);
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);

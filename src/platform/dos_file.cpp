@@ -82,15 +82,24 @@ int16_t OpenHost(std::string_view name, int flags, mode_t mode, int* error) {
   const std::string path = HostName(name, error);
   if (path.empty()) return kNoHandle;
   struct stat info;
-  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+  // Data files are regular files: a FIFO, a device or a socket is refused
+  // before it is opened, and the open does not block should the name change
+  // into a FIFO in between; the descriptor is checked again.
+  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
     *error = kDosAccessDenied;
     return kNoHandle;
   }
-  const int fd = open(path.c_str(), flags | O_CLOEXEC, mode);
+  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
   if (fd < 0) {
     *error = ErrorCode(errno);
     return kNoHandle;
   }
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    *error = kDosAccessDenied;
+    return kNoHandle;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return Adopt(fd, error);
 }
 

@@ -1,5 +1,6 @@
 // Drives, path resolution and the file services of Dos.
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -169,6 +170,31 @@ std::string Dos::HostPath(std::string_view dos_path) const {
   return HostFolderPath(drive, parts);
 }
 
+namespace {
+
+// A host file as a stream, opened without blocking: a FIFO without a reader
+// fails at once instead of hanging the program. A file that is read must be a
+// regular one, so that a FIFO or a device such as /dev/zero is never taken
+// for a file of endless bytes; only a write-only stream (a log) may go to a
+// FIFO that is being read or to a device.
+std::FILE* OpenStream(const std::string& path, int flags, const char* mode) {
+  struct stat info;
+  const bool reads = (flags & O_ACCMODE) != O_WRONLY;
+  if (reads && stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return nullptr;
+  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || (reads && !S_ISREG(info.st_mode))) {
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = fdopen(fd, mode);
+  if (file == nullptr) close(fd);
+  return file;
+}
+
+}  // namespace
+
 std::FILE* Dos::Open(std::string_view dos_path, OpenMode mode) {
   const std::string device = DeviceFile(dos_path);
   if (!device.empty()) return std::fopen(device.c_str(), mode == OpenMode::kRead ? "rb" : "wb");
@@ -176,15 +202,17 @@ std::FILE* Dos::Open(std::string_view dos_path, OpenMode mode) {
   if (path.empty() || IsDirectory(path)) return nullptr;
   switch (mode) {
     case OpenMode::kRead:
-      return std::fopen(path.c_str(), "rb");
+      return OpenStream(path, O_RDONLY, "rb");
     case OpenMode::kWrite:
-      return std::fopen(path.c_str(), "wb");
+      return OpenStream(path, O_WRONLY | O_CREAT | O_TRUNC, "wb");
     case OpenMode::kReadWrite: {
-      std::FILE* file = std::fopen(path.c_str(), "r+b");
-      return file != nullptr ? file : std::fopen(path.c_str(), "w+b");
+      // An existing file is kept as it is; only a missing one is made.
+      struct stat info;
+      if (stat(path.c_str(), &info) == 0) return OpenStream(path, O_RDWR, "r+b");
+      return OpenStream(path, O_RDWR | O_CREAT, "w+b");
     }
     case OpenMode::kAppend:
-      return std::fopen(path.c_str(), "ab");
+      return OpenStream(path, O_WRONLY | O_CREAT | O_APPEND, "ab");
   }
   return nullptr;
 }

@@ -1,35 +1,49 @@
 #include "platform/printer_port.h"
 
-#include <cerrno>
-#include <cstring>
-
 namespace velka {
+
+namespace {
+
+// The writer's reason, after the path it names.
+std::string Reason(const std::string& error) {
+  const size_t colon = error.rfind(": ");
+  return colon == std::string::npos ? error : error.substr(colon + 2);
+}
+
+}  // namespace
 
 bool PrinterPort::Open() {
   Close();
   error_.clear();
-  file_ = std::fopen(target_.c_str(), "wb");
-  if (file_ == nullptr) {
-    error_ = "velka: cannot open printer file " + target_ + ": " + std::strerror(errno);
+  failed_ = false;
+  if (!file_.Open(target_)) {
+    error_ = "velka: cannot open printer file " + target_ + ": " + Reason(file_.Error());
     return false;
   }
+  open_ = true;
   return true;
 }
 
 bool PrinterPort::Write(const void* bytes, size_t count) {
-  if (file_ == nullptr) {
+  if (!open_) {
     error_ = "velka: printer port is not open";
     return false;
   }
-  if (count == 0 || std::fwrite(bytes, 1, count, file_) == count) return true;
-  error_ = "velka: cannot write printer file " + target_ + ": " + std::strerror(errno);
+  if (failed_) return false;
+  if (count == 0 || file_.Write(bytes, count)) return true;
+  failed_ = true;
+  error_ = "velka: cannot write printer file " + target_ + ": " + Reason(file_.Error());
   return false;
 }
 
 void PrinterPort::Close() {
-  if (file_ == nullptr) return;
-  if (std::fclose(file_) != 0) error_ = "velka: cannot write printer file " + target_ + ": " + std::strerror(errno);
-  file_ = nullptr;
+  if (!open_) return;
+  open_ = false;
+  if (failed_) {
+    file_.Abandon();
+    return;
+  }
+  if (!file_.Commit()) error_ = "velka: cannot write printer file " + target_ + ": " + Reason(file_.Error());
 }
 
 }  // namespace velka

@@ -1,8 +1,12 @@
-// "LPT1:" as a raw byte sink: a host file opened for each hardcopy.
+// "LPT1:" as a raw byte sink: a host file written for each hardcopy. A file
+// target is written whole: the stream goes to a temporary file beside it and
+// replaces the earlier hardcopy only when every byte went out, so a full disk
+// never leaves a cut or empty LPT1.PRN. A printer device is written directly.
 #pragma once
 #include <cstddef>
-#include <cstdio>
 #include <string>
+
+#include "platform/whole_file.h"
 
 namespace velka {
 
@@ -14,19 +18,23 @@ class PrinterPort {
   const std::string& Target() const { return target_; }
   // No --lpt: the stream lands in LPT1.PRN in the folder the program runs in.
   bool TargetIsDefault() const { return target_ == kDefaultPrinterFile; }
-  // Creates or truncates the target; false with Error() set on failure.
+  // Starts a stream; false with Error() set when it cannot be written.
   bool Open();
   // false (and Error() set) when the port is not open or the bytes did not
   // all go out (disk full).
   bool Write(const void* bytes, size_t count);
+  // Ends the stream: a complete one replaces the target, a failed one is
+  // dropped and the target stays as it was (Error() says why).
   void Close();
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return open_; }
   // One line saying what failed last.
   const std::string& Error() const { return error_; }
 
  private:
   std::string target_ = kDefaultPrinterFile;
-  std::FILE* file_ = nullptr;
+  WholeFileWriter file_;
+  bool open_ = false;
+  bool failed_ = false;
   std::string error_;
 };
 

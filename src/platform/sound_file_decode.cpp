@@ -10,6 +10,7 @@
 
 #include "platform/dos_file.h"
 #include "platform/platform.h"
+#include "platform/user_file.h"
 
 namespace velka {
 
@@ -17,6 +18,8 @@ namespace {
 
 constexpr sf_count_t kChunkFrames = 4096;
 constexpr int64_t kLargestData = INT32_MAX - 1;
+constexpr int kLowestRate = 1;
+constexpr int kHighestRate = 768000;
 
 }  // namespace
 
@@ -36,10 +39,24 @@ int SplitChannelSuffix(std::string* name) {
 
 int DecodeSoundFile(std::string_view dos_name, int channel, DecodedSound* out, std::string* message) {
   const std::string path = Pc().dos.HostPath(dos_name);
+  // Only a regular file: a FIFO would block the open, a device never end.
+  std::string why;
+  int status = kUserFileMissing;
+  const int input = path.empty() ? -1 : OpenUserFile(path, &why, &status, dos_name);
+  if (input < 0) {
+    *message = why.empty() ? std::string(dos_name) + ": not found" : why;
+    return -1;
+  }
   SF_INFO info{};
-  SNDFILE* file = path.empty() ? nullptr : sf_open(path.c_str(), SFM_READ, &info);
+  SNDFILE* file = sf_open_fd(input, SFM_READ, &info, SF_TRUE);
   if (file == nullptr) {
     *message = std::string(dos_name) + ": not a sound file that can be read (" + sf_strerror(nullptr) + ")";
+    return -1;
+  }
+  if (info.samplerate < kLowestRate || info.samplerate > kHighestRate) {
+    *message = std::string(dos_name) + " has a sampling rate of " + std::to_string(info.samplerate) +
+               " Hz; rates from 1 Hz to 768 kHz are read";
+    sf_close(file);
     return -1;
   }
   if (info.channels <= 0 || channel < 1 || channel > info.channels) {

@@ -1,6 +1,9 @@
 #include "platform/dos_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <string>
 
@@ -93,6 +96,29 @@ TEST_F(DosFile, CreateTruncatesAndExistsClosesAgain) {
   for (int i = 0; i < 100; ++i) ASSERT_TRUE(DosExists("OLD.DAP"));
   EXPECT_FALSE(DosExists("MISSING.DAP"));
   EXPECT_FALSE(DosExists(""));
+}
+
+// The data files (recordings, sample and WAV files) are regular files: a
+// FIFO, a device or a folder under the name is refused at once, whatever the
+// access, and left as it is.
+TEST_F(DosFile, OnlyRegularFilesOpenAndNothingBlocks) {
+  ASSERT_EQ(mkfifo((folder / "PIPE.DAP").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder / "ZERO.DAP");
+  std::filesystem::create_directory(folder / "DIR.DAP");
+  for (const char* name : {"PIPE.DAP", "ZERO.DAP", "DIR.DAP"}) {
+    int error = 0;
+    for (FileAccess access : {FileAccess::kRead, FileAccess::kWrite, FileAccess::kReadWrite}) {
+      EXPECT_EQ(DosOpen(name, access, kShareDenyNone, &error), kNoHandle) << name;
+      EXPECT_EQ(error, kDosAccessDenied) << name;
+    }
+    EXPECT_EQ(DosCreate(name, 0, &error), kNoHandle) << name;
+    EXPECT_EQ(error, kDosAccessDenied) << name;
+    EXPECT_FALSE(DosExists(name)) << name;
+  }
+  struct stat info;
+  ASSERT_EQ(lstat((folder / "PIPE.DAP").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "ZERO.DAP"));
 }
 
 TEST_F(DosFile, DrivesDirectoriesAndProgramPath) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -178,6 +180,33 @@ TEST_F(DosPaths, FoldersAreNotFiles) {
   EXPECT_EQ(dos.Open("DIR", OpenMode::kRead), nullptr);
   EXPECT_FALSE(dos.Delete("DIR"));
   EXPECT_TRUE(folder.Has("DIR"));
+}
+
+// Reading a FIFO would wait for a writer for ever and a device like
+// /dev/zero never ends: only regular files are read. A log may go to a FIFO
+// that something reads, and a FIFO nobody reads is refused at once.
+TEST_F(DosPaths, FifosAndDevicesAreNeverReadAndNeverBlock) {
+  ASSERT_EQ(mkfifo(Host("PIPE.DAP").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", Host("ZERO.DAP"));
+  for (const char* name : {"PIPE.DAP", "ZERO.DAP"}) {
+    EXPECT_EQ(dos.Open(name, OpenMode::kRead), nullptr) << name;
+    EXPECT_EQ(dos.Open(name, OpenMode::kReadWrite), nullptr) << name;
+  }
+  EXPECT_EQ(dos.Open("PIPE.DAP", OpenMode::kAppend), nullptr) << "no reader";
+  EXPECT_EQ(dos.Open("PIPE.DAP", OpenMode::kWrite), nullptr) << "no reader";
+  const int reader = open(Host("PIPE.DAP").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::FILE* log = dos.Open("PIPE.DAP", OpenMode::kAppend);
+  ASSERT_NE(log, nullptr);
+  std::fputs("line\n", log);
+  std::fclose(log);
+  char got[16] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 5);
+  EXPECT_STREQ(got, "line\n");
+  close(reader);
+  struct stat info;
+  ASSERT_EQ(lstat(Host("PIPE.DAP").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO is still one";
 }
 
 TEST_F(DosPaths, DeleteAndRenameKeepOtherFilesSafe) {
