@@ -1,6 +1,4 @@
 // velka: host options, choice of platform, then the system's own start-up.
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -26,6 +24,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_capture_source.h"
 #include "platform/sdl/sdl_sample_output.h"
+#include "platform/whole_file.h"
 #include "window_run.h"
 
 namespace velka {
@@ -36,22 +35,24 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// The printer file must take bytes when the first hardcopy comes: an
-// existing file is opened for writing without touching it, a new one is
-// made and removed again.
+// The printer file must take bytes when the first hardcopy comes. It is
+// written whole, through a temporary file beside it, so what is tried here is
+// exactly that: the temporary file is made and dropped again, and the file
+// itself is not touched (a printer device is opened and closed).
 bool PrinterFileWritable(const std::string& path, std::string* error) {
-  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  bool made = false;
-  if (fd < 0 && errno == ENOENT) {
-    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    made = fd >= 0;
-  }
-  if (fd < 0) {
-    *error = "--lpt " + path + ": cannot write there: " + std::strerror(errno);
+  std::error_code code;
+  if (std::filesystem::is_directory(path, code)) {
+    *error = "--lpt " + path + ": cannot write there: " + std::strerror(EISDIR);
     return false;
   }
-  close(fd);
-  if (made) unlink(path.c_str());
+  WholeFileWriter probe;
+  if (!probe.Open(path)) {
+    const std::string& why = probe.Error();
+    const size_t colon = why.rfind(": ");
+    *error = "--lpt " + path + ": cannot write there" + (colon == std::string::npos ? "" : why.substr(colon));
+    return false;
+  }
+  probe.Abandon();
   return true;
 }
 

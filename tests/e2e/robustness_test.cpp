@@ -63,6 +63,31 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const TempFolder& f) { f.Write("DATA.MY2", std::string((1 << 20) + 1, ' ')); },
                      " DATA.MY2 is larger than 1 MB: not read "}));
 
+// A sound file to play that is not a file: PLAYFILE comes back at once with
+// one line saying what the name is, and the command loop goes on.
+class PlayOfNotAFile : public ::testing::TestWithParam<NotAFileCase> {};
+
+TEST_P(PlayOfNotAFile, ReturnsWithItsMessage) {
+  const NotAFileCase& c = GetParam();
+  TempFolder folder;
+  c.make(folder);
+  ProgramRun run = RunVelka(folder, "{ENTER}PLAYFILE DATA.WAV{ENTER}QUIT{ENTER}", "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(HasLine(run, c.line)) << run.transcript;
+  EXPECT_TRUE(Has(run, ">> QUIT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayOfNotAFile,
+    ::testing::Values(
+        NotAFileCase{"Fifo", [](const TempFolder& f) { ASSERT_EQ(mkfifo((f / "DATA.WAV").c_str(), 0644), 0); },
+                     " DATA.WAV is a FIFO (named pipe), not a file: not read"},
+        NotAFileCase{"LinkToDevZero",
+                     [](const TempFolder& f) { ASSERT_EQ(symlink("/dev/zero", (f / "DATA.WAV").c_str()), 0); },
+                     " DATA.WAV is a device, not a file: not read"},
+        NotAFileCase{"Folder", [](const TempFolder& f) { std::filesystem::create_directory(f / "DATA.WAV"); },
+                     " DATA.WAV is a folder, not a file: not read"}));
+
 class Robustness : public ::testing::Test {
  protected:
   TempFolder folder;

@@ -1,6 +1,7 @@
 #include "output/image_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -154,6 +155,8 @@ TEST_F(ImageFiles, BadPictureFilesDrawNothingAndSayWhy) {
   folder_.Write("WIDE.BMP", wide);
   folder_.Write("DEEP.BMP", deep);
   std::filesystem::create_directory(folder_ / "DIR.BMP");
+  ASSERT_EQ(mkfifo((folder_ / "PIPE.BMP").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder_ / "ZEROS.BMP");
   const std::string before = Picture();
   struct Case {
     const char* name;
@@ -165,6 +168,8 @@ TEST_F(ImageFiles, BadPictureFilesDrawNothingAndSayWhy) {
                                          {"WIDE.BMP", -2, "not a 640 x 480"},
                                          {"DEEP.BMP", -2, "not a 640 x 480"},
                                          {"DIR.BMP", -2, "cannot be read"},
+                                         {"PIPE.BMP", -2, "cannot be read"},
+                                         {"ZEROS.BMP", -2, "cannot be read"},
                                          {"NONE.BMP", -1, "not found"}}) {
     error.clear();
     EXPECT_EQ(ShowBmpFile(c.name, &error), c.status) << c.name;
@@ -218,6 +223,10 @@ TEST_F(ImageFiles, PlanesLoadBackAndBadPlaneFilesLeaveTheScreen) {
   std::filesystem::remove(folder_ / "SHOT.vg3");
   std::filesystem::create_directory(folder_ / "SHOT.vg3");
   EXPECT_EQ(LoadPlanes("SHOT", 15), -1);
+  std::filesystem::remove(folder_ / "SHOT.vg3");
+  ASSERT_EQ(mkfifo((folder_ / "SHOT.vg3").c_str(), 0600), 0);
+  EXPECT_EQ(LoadPlanes("SHOT", 15), -1) << "a FIFO is not waited on";
+  EXPECT_NE(RowText(30).find("SHOT.vg3 cannot be read"), std::string::npos) << RowText(30);
   EXPECT_EQ(LoadPlanes("SHOT", 1 | 2 | 8), 0) << "plane 3's file is not asked for";
 }
 

@@ -1,6 +1,7 @@
 #include "output/pcx_logo.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -87,12 +88,17 @@ TEST_F(PcxLogo, FilesThatAreNotLogosDrawNothing) {
   folder_.Write("SHORT.PCX", std::string(40, '\x0A'));
   folder_.Write("ZERO.PCX", Pcx(1, 0, {0xFF}));
   std::filesystem::create_directory(folder_ / "DIR.PCX");
+  // A FIFO would block the read, /dev/zero would be a logo without end.
+  ASSERT_EQ(mkfifo((folder_ / "PIPE.PCX").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder_ / "ZEROS.PCX");
   const std::string before = Picture();
   EXPECT_EQ(DrawPcxLogo("BAD.PCX", 0, 0), kPcxNotPcx);
   EXPECT_EQ(DrawPcxLogo("SHORT.PCX", 0, 0), kPcxNotPcx);
   EXPECT_EQ(DrawPcxLogo("ZERO.PCX", 0, 0), kPcxNotPcx);
   EXPECT_EQ(DrawPcxLogo("NONE.PCX", 0, 0), kPcxCannotOpen);
   EXPECT_EQ(DrawPcxLogo("DIR.PCX", 0, 0), kPcxCannotOpen);
+  EXPECT_EQ(DrawPcxLogo("PIPE.PCX", 0, 0), kPcxCannotOpen);
+  EXPECT_EQ(DrawPcxLogo("ZEROS.PCX", 0, 0), kPcxCannotOpen);
   EXPECT_EQ(Difference(Picture(), before), "");
   DrawLogoOrSay("BAD.PCX", 0, 0);
   EXPECT_EQ(RowText(30), " Logo BAD.PCX is not a PCX picture");
