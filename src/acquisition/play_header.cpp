@@ -63,6 +63,10 @@ bool ReadWav(const std::string& file, int channel) {
   if (ShowWavHeader(file, &shown) != 0) return false;
   WavLayout layout;
   if (ReadWavLayout(file, &layout) == 0 && IsPlainWav(layout) && channel == 1) {
+    if (layout.sample_rate < kLowestFileRate || layout.sample_rate > kHighestFileRate) {
+      SayOnALine(FileRateMessage(file, layout.sample_rate));
+      return false;
+    }
     Playback.data_start = layout.data_offset + 1;
     Playback.data_bytes = layout.data_bytes;
     Settings.SF = static_cast<float>(layout.sample_rate);
@@ -100,11 +104,12 @@ bool ReadSampleFile(const std::string& file) {
   Playback.header_text.assign(header, static_cast<size_t>(got));
   Playback.data_bytes = length > kSampleHeaderBytes ? length - kSampleHeaderBytes : 0;
   Playback.data_start = kSampleHeaderBytes + 1;
-  // A header without a rate (a file too short, or not a sample file) keeps
-  // the rate in force: the analysis cannot work at 0 samples per second.
+  // A header without a rate (a file too short, or not a sample file), or
+  // with one no sound file has, keeps the rate in force: the analysis cannot
+  // work at 0 samples per second.
   const double header_rate =
       TextValue(Playback.header_text.substr(std::min<size_t>(kHeaderRateAt, Playback.header_text.size()), kHeaderRateWidth));
-  if (header_rate > 0) Settings.SF = static_cast<float>(header_rate);
+  if (header_rate >= kLowestFileRate && header_rate <= kHighestFileRate) Settings.SF = static_cast<float>(header_rate);
   if (Playback.extension == "DAP") {
     Playback.default_play_rate = HeaderPlayRate(Settings.SF);
     return true;

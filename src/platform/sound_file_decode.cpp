@@ -18,10 +18,14 @@ namespace {
 
 constexpr sf_count_t kChunkFrames = 4096;
 constexpr int64_t kLargestData = INT32_MAX - 1;
-constexpr int kLowestRate = 1;
-constexpr int kHighestRate = 768000;
+
 
 }  // namespace
+
+std::string FileRateMessage(std::string_view name, long long rate) {
+  return std::string(name) + " has a sampling rate of " + std::to_string(rate) +
+         " Hz; rates from 1 Hz to 768 kHz are read";
+}
 
 int SplitChannelSuffix(std::string* name) {
   const size_t hash = name->rfind('#');
@@ -53,9 +57,8 @@ int DecodeSoundFile(std::string_view dos_name, int channel, DecodedSound* out, s
     *message = std::string(dos_name) + ": not a sound file that can be read (" + sf_strerror(nullptr) + ")";
     return -1;
   }
-  if (info.samplerate < kLowestRate || info.samplerate > kHighestRate) {
-    *message = std::string(dos_name) + " has a sampling rate of " + std::to_string(info.samplerate) +
-               " Hz; rates from 1 Hz to 768 kHz are read";
+  if (info.samplerate < kLowestFileRate || info.samplerate > kHighestFileRate) {
+    *message = FileRateMessage(dos_name, info.samplerate);
     sf_close(file);
     return -1;
   }

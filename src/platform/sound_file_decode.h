@@ -10,6 +10,14 @@
 
 namespace velka {
 
+// The sampling rates a sound file may have; outside them the times of the
+// analysis would be infinite or meaningless.
+inline constexpr int kLowestFileRate = 1;
+inline constexpr int kHighestFileRate = 768000;
+
+// The one line for a file whose rate is outside them.
+std::string FileRateMessage(std::string_view name, long long rate);
+
 struct DecodedSound {
   int16_t handle = 0;     // file-layer handle, positioned at the first sample
   int32_t rate = 0;       // the file's samples per second

@@ -118,6 +118,30 @@ TEST_F(PlaybackTest, RatesAndDataFromTheHeaderOrTheExtension) {
   }
 }
 
+// A rate no sound file has would make every time of the analysis infinite:
+// a WAV file with one is refused on a line, a sample-file header with one
+// keeps the rate in force.
+TEST_F(PlaybackTest, RatesNoSoundFileHasAreNotTaken) {
+  for (int32_t rate : {0, -5, 768001}) {
+    folder.Write("R.WAV", WavHeaderBytes(1, rate, 2, 16, 44 + 8) + Samples({7, 8, 9, 10}));
+    Settings.SF = 32000;
+    EXPECT_FALSE(ReadPlayHeader("R.WAV")) << rate;
+    EXPECT_EQ(Settings.SF, 32000) << rate;
+    EXPECT_NE(ScreenText().find(" R.WAV has a sampling rate of " + std::to_string(rate) +
+                                " Hz; rates from 1 Hz to 768 kHz are read"),
+              std::string::npos)
+        << rate << "\n" << ScreenText();
+  }
+  for (const char* rate : {"1E-30 ", "999999", "-22050"}) {
+    std::string header = SampleHeaderBytes("01-02-2027", "03:04:05", 22050, 0, "", "");
+    header.replace(kHeaderRateAt, kHeaderRateWidth, rate);
+    folder.Write("S.DAP", header + Samples(Ramp(10)));
+    Settings.SF = 16000;
+    ASSERT_TRUE(ReadPlayHeader("S.DAP")) << rate;
+    EXPECT_EQ(Settings.SF, 16000) << rate;
+  }
+}
+
 TEST_F(PlaybackTest, AWavFilesFirstSampleIsAtOffset44AndAStartTimeSkipsWholeSamples) {
   folder.Write("T.WAV", WavHeaderBytes(1, 22050, 2, 16, 44 + 8) + Samples({7, 8, 9, 10}));
   ASSERT_TRUE(ReadPlayHeader("t.wav"));

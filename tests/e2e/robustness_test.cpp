@@ -22,6 +22,7 @@ namespace velka::test {
 namespace {
 
 constexpr const char* kBlaster = "A220 I5 D1 H5 P330 T6";
+constexpr const char* kQuestion = " Let the lines of MYVELKA.MY2 run host programs (Y/N) ? ";
 
 // A setup-file name on disk that is not a file, and the line LOAD gives.
 struct NotAFileCase {
@@ -140,6 +141,32 @@ TEST_F(Robustness, FoundSetupFileAsksBeforeAHostProgram) {
     EXPECT_EQ(asked, 1u);
     EXPECT_EQ(Has(run, " Not run (host programs of MYVELKA.MY2 not allowed): RUN echo 2 > second.txt"), !c.ran) << run.transcript;
   }
+}
+
+// Every command that starts a host program is held by the question, not only
+// SHELL and RUN; the storage and playback commands start none and run
+// without it.
+TEST_F(Robustness, FoundSetupFileAsksBeforeEveryKindOfHostProgram) {
+  folder.Write("MYVELKA.MY2",
+               "PLAYFILE NONE.WAV\r\nSAVEWAV X\r\nPLAY\r\nEDIT X.TXT\r\nHELP\r\nTALK hello\r\nCDPLAY 1\r\n"
+               "\"SHELL echo Hi > ran.txt\"\r\nFFT 512\r\n");
+  ProgramRun run = RunVelka(folder, "{ENTER}NQUIT{ENTER}", "", kBlaster);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const size_t asked = run.transcript.find(std::string(kQuestion));
+  ASSERT_NE(asked, std::string::npos) << run.transcript;
+  EXPECT_EQ(run.transcript.find(std::string(kQuestion), asked + 1), std::string::npos) << "asked once";
+  // The first host program of the file is EDIT: the lines before it ran
+  // without a question.
+  EXPECT_TRUE(HasLine(run, "   EDIT X.TXT")) << run.transcript;
+  for (const char* line : {">> PLAYFILE NONE.WAV", ">> SAVEWAV X", ">> PLAY"}) {
+    const size_t at = run.transcript.find(line);
+    EXPECT_LT(at, asked) << line;
+  }
+  for (const char* line : {"HELP", "TALK hello", "CDPLAY 1", "SHELL echo Hi > ran.txt"})
+    EXPECT_TRUE(HasLine(run, std::string(" Not run (host programs of MYVELKA.MY2 not allowed): ") + line))
+        << line << "\n" << run.transcript;
+  EXPECT_FALSE(folder.Has("ran.txt"));
+  EXPECT_TRUE(Has(run, " FFT 512 ")) << "the file goes on after them";
 }
 
 // A file the user names runs as it is: naming it is the consent.
