@@ -7,7 +7,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 needs_window=1
 for arg in "$@"; do
   case "$arg" in
-    --headless|--help|-h|--list-inputs) needs_window=0 ;;
+    --headless|--help|-h|--list-inputs|--render|--render=*) needs_window=0 ;;
     --) break ;;
   esac
 done
