@@ -206,6 +206,78 @@ TEST_F(RunFiles, TheEnvelopeFileReadsBackWithItsHeaderAndOneValuePerFrame) {
   }
 }
 
+// The values of an envelope file, read back after its header.
+std::vector<int> EnvelopeValues(const std::string& file) {
+  std::vector<int> values;
+  for (size_t at = 256; at + 1 < file.size(); at += 2)
+    values.push_back(static_cast<int16_t>(static_cast<uint8_t>(file[at]) | static_cast<uint8_t>(file[at + 1]) << 8));
+  return values;
+}
+
+TEST_F(RunFiles, APackedColumnDrawsTheExtremesOfItsOwnFrames) {
+  Settings.PACK = 2;
+  ASSERT_EQ(Start(), 0);
+  ASSERT_EQ(Settings.PACK, 2);
+  // Four frames of 256 samples: the second is loud (+-16380, ten rows of
+  // 1638), the others quiet (+-1000, under one row). Frames 1 and 2 make
+  // column 96, frames 3 and 4 column 97.
+  Feed(1, [](int n) {
+    const int16_t height = n / 256 == 1 ? 16380 : 1000;
+    return static_cast<int16_t>((n / 16) % 2 == 0 ? height : -height);
+  });
+  const int centre = 425;
+  EXPECT_EQ(ReadPixel(96, centre - 10), 15);
+  EXPECT_EQ(ReadPixel(96, centre + 10), 15);
+  EXPECT_EQ(ReadPixel(97, centre - 2), 0);
+  EXPECT_EQ(ReadPixel(97, centre + 2), 0);
+  EXPECT_EQ(ReadPixel(97, centre), 15);
+  EXPECT_EQ(ColumnX, 98);
+}
+
+TEST_F(RunFiles, TheBandEnvelopeOfAPackedFrameReadsThatFramesOwnLine) {
+  Settings.PACK = 2;
+  Settings.ENVEMODE = 3;
+  Settings.ENVESAVE = 1;
+  Settings.EnveFile = "BAND";
+  ASSERT_EQ(Start(), 0);
+  // A tone in the first frame, silence in the three after it: only the
+  // first frame's line holds anything, whatever the column's held maximum.
+  Feed(1, [](int n) { return n < 256 ? Tone(n) : int16_t{0}; });
+  CloseRunFiles();
+  const std::vector<int> values = EnvelopeValues(dir.Read("BAND.DAP"));
+  ASSERT_EQ(values.size(), 4u);
+  EXPECT_GT(values[0], 1000);
+  EXPECT_EQ(values[1], 0);
+  EXPECT_EQ(values[2], 0);
+  EXPECT_EQ(values[3], 0);
+}
+
+TEST_F(RunFiles, WithTheSpectrumOffEachFrameOfAPackedRunHasItsOwnColumn) {
+  Settings.PACK = 2;
+  Settings.SPECMODE = 0;
+  ASSERT_EQ(Start(), 0);
+  Feed(1, [](int n) { return static_cast<int16_t>((n / 16) % 2 == 0 ? 16380 : -16380); });
+  const int centre = 425;
+  for (int x = 96; x < 100; ++x) {
+    EXPECT_EQ(ReadPixel(x, centre - 10), 15) << x;
+    EXPECT_EQ(ReadPixel(x, centre + 10), 15) << x;
+  }
+  EXPECT_EQ(ColumnX, 100);
+}
+
+TEST_F(RunFiles, TheEnvelopeFileRateCountsTheFramesOfTheDecimatedInput) {
+  Settings.DECIMATE = 2;
+  Settings.ENVESAVE = 1;
+  ASSERT_EQ(Start(), 0);
+  ASSERT_EQ(Settings.Xstep, 256);
+  // 32000 samples a second kept one in two: 16000 / 256 = 62.5 frames.
+  Feed(1, Tone);
+  CloseRunFiles();
+  const std::string file = dir.Read("ENVE.DAP");
+  EXPECT_EQ(file.substr(18, 14), "62    164     ");
+  EXPECT_EQ(file.substr(48, 34), "SF 32000 x 1 FFT 256 WS 256 WX 256");
+}
+
 TEST_F(RunFiles, EnvelopeFileNames) {
   EXPECT_EQ(EnvelopeFileName(""), "ENVE.DAP");
   EXPECT_EQ(EnvelopeFileName("LEVEL"), "LEVEL.DAP");
