@@ -165,6 +165,25 @@ TEST_F(RunFiles, ThePanelGetsAWhitePointForThePeak) {
   EXPECT_EQ(ReadPixel(424, y), 15);
 }
 
+TEST_F(RunFiles, APeakRightOfThePanelIsNotPlottedOutsideIt) {
+  Settings.TRACK = 1;
+  Settings.TRACKMODE = 2;
+  ASSERT_EQ(Start(), 0);
+  // The panel spans x = 632 - 224 = 408 .. 632, two pixels per line at FFT
+  // 256: line 112 (14000 Hz) stands on its right edge, line 114 (14250 Hz)
+  // would fall at 636, over whatever is right of the panel.
+  const auto tone = [](double hz) {
+    return [hz](int n) { return static_cast<int16_t>(std::lround(8000 * std::sin(2 * M_PI * hz * n / 32000.0))); };
+  };
+  Feed(1, tone(14000));
+  ASSERT_EQ(Track.peak_line, 112);
+  const int edge_y = static_cast<int>(std::lround(116 - 20 * std::log10(Track.peak_value)));
+  EXPECT_EQ(ReadPixel(632, edge_y), 15);
+  Feed(1, tone(14250));
+  ASSERT_EQ(Track.peak_line, 114);
+  for (int y = 16; y <= 116; ++y) EXPECT_EQ(ReadPixel(636, y), 0) << y;
+}
+
 TEST_F(RunFiles, AFullScaleSquareWaveDrawsItsEnvelopeInColourSeven) {
   ASSERT_EQ(Settings.ENVEMODE, 1);  // the defaults: normal envelope below the band
   ASSERT_EQ(Start(), 0);
