@@ -190,7 +190,10 @@ int RenderFile(const RenderRequest& request, std::string* error) {
     return 1;
   }
 
-  const ColumnStore shown = store.Packed(request.width);
+  // Packing makes a smaller store; without it the columns are used as kept.
+  const bool packing = request.width > 0 && request.width < store.Columns();
+  const ColumnStore packed = packing ? store.Packed(request.width) : ColumnStore(ysize);
+  const ColumnStore& shown = packing ? packed : store;
   IndexedPicture picture = request.axes ? PictureWithAxes(shown, request, store.Columns())
                                         : PlainPicture(shown);
   if (!WriteIndexedPng(picture, request.png_path, error)) return 1;
