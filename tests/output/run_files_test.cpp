@@ -204,6 +204,37 @@ TEST_F(RunFiles, AFullScaleSquareWaveDrawsItsEnvelopeInColourSeven) {
   EXPECT_EQ(ReadPixel(100, centre + 10), 15);
 }
 
+TEST_F(RunFiles, TheEnvelopeBandOverBelowOrAboveThePicture) {
+  // Centre row = YBase - EnveBase, by hand from the refresh rules at YSIZE
+  // 224: over (ENVES 32, EnveBase 224 - 32 - 1, YBase left at 400), below
+  // (ENVES 20, EnveBase -37, YBase 388), above (ENVES 20, EnveBase
+  // 20 + 224 + 16, YBase 430). A +-16380 square reaches 16380 / (32768 /
+  // ENVES) rows either side: 16 over the picture, 10 in a band of its own.
+  struct Case {
+    int position, base, centre, half, reach;
+  } cases[] = {{0, 400, 209, 32, 16}, {1, 388, 425, 20, 10}, {2, 430, 170, 20, 10}};
+  for (const Case& c : cases) {
+    SetDefaults();
+    Settings.ENVEP = static_cast<int16_t>(c.position);
+    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(Settings.YBase, c.base) << c.position;
+    // What the picture holds there before the frame: colour 9.
+    Pc().graphics->FillBox(96, 100, 99, 470, 9);
+    Feed(1, [](int n) { return static_cast<int16_t>((n / 16) % 2 == 0 ? 16380 : -16380); });
+    for (int x = 96; x < 100; ++x) {
+      EXPECT_EQ(ReadPixel(x, c.centre - c.reach), 15) << c.position << " x " << x;
+      EXPECT_EQ(ReadPixel(x, c.centre + c.reach), 15) << c.position << " x " << x;
+      // Over the picture the band's column is cleared first; a band of its
+      // own is left as it was around the bar.
+      const int around = c.position == 0 ? 0 : 9;
+      EXPECT_EQ(ReadPixel(x, c.centre - c.reach - 1), around) << c.position << " x " << x;
+      EXPECT_EQ(ReadPixel(x, c.centre + c.half), around) << c.position << " x " << x;
+      EXPECT_EQ(ReadPixel(x, c.centre - c.half - 1), 9) << c.position << " x " << x;
+      EXPECT_EQ(ReadPixel(x, c.centre + c.half + 1), 9) << c.position << " x " << x;
+    }
+  }
+}
+
 TEST_F(RunFiles, TheEnvelopeFileReadsBackWithItsHeaderAndOneValuePerFrame) {
   Settings.ENVESAVE = 1;
   Settings.EnveFile = "LEVEL";
