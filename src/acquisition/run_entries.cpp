@@ -6,6 +6,7 @@
 #include "acquisition/time_log.h"
 #include "display/layout.h"
 #include "display/overlays.h"
+#include "output/trigger.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -40,8 +41,10 @@ void ClearScreen() { Pc().text.Clear(); }
 void SetRecordingRun(RecordingRun run) { recording_run = run; }
 
 void StartRun() {
-  // The trigger, track and envelope files of the run are prepared here, before
-  // the stopwatch starts; those parts add their calls when they arrive.
+  // The outputs of the run are prepared before the stopwatch starts: the
+  // trigger's run state and event file headings here; the track and envelope
+  // files join them when those parts arrive.
+  StartTrigger();
   StartStopwatch();
   SetStripPauseHandler(PauseStrip);
   switch (Settings.DisplayMode) {
