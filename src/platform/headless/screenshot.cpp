@@ -10,15 +10,27 @@
 namespace velka {
 
 bool SaveScreenshot(const EmulatedVga& vga, const std::string& path, std::string* error) {
-  std::vector<uint8_t> rgb(size_t{640} * 480 * 3);
-  RenderRgb(vga, rgb.data());
+  RgbPicture picture;
+  picture.width = 640;
+  picture.height = 480;
+  picture.rgb.resize(size_t{640} * 480 * 3);
+  RenderRgb(vga, picture.rgb.data());
+  return WritePng(picture, path, error);
+}
+
+bool WritePng(const RgbPicture& picture, const std::string& path, std::string* error) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  image.width = 640;
-  image.height = 480;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
   image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 640 * 3, nullptr)) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.rgb.size() < static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3) {
+    if (error != nullptr) *error = "cannot write the picture " + path + " (it holds fewer pixels than its size)";
+    return false;
+  }
+  if (!png_image_write_to_file(&image, path.c_str(), 0, picture.rgb.data(), picture.width * 3, nullptr)) {
     if (error != nullptr) *error = "cannot write the screenshot " + path + " (" + image.message + ")";
     png_image_free(&image);
     return false;
