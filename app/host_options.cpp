@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <string_view>
 
 namespace velka {
@@ -10,10 +11,15 @@ namespace velka {
 namespace {
 
 bool IsValueOption(std::string_view name) {
-  for (const char* option : {"--input", "--keys", "--screenshot", "--transcript", "--scale", "--lpt", "--drive"}) {
+  for (const char* option : {"--input", "--keys", "--screenshot", "--transcript", "--scale", "--lpt", "--drive",
+                             "--render", "--csv", "--commands", "--width"}) {
     if (name == option) return true;
   }
   return false;
+}
+
+bool EndsWithPng(const std::string& name) {
+  return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".png") == 0;
 }
 
 bool SetValue(std::string_view name, const std::string& value, HostOptions* o, std::string* error) {
@@ -24,6 +30,10 @@ bool SetValue(std::string_view name, const std::string& value, HostOptions* o, s
     o->keys = value;
     o->keys_given = true;
   } else if (name == "--screenshot") {
+    if (!EndsWithPng(value)) {
+      *error = "--screenshot takes a name ending in .png, not \"" + value + "\"";
+      return false;
+    }
     o->screenshot = value;
   } else if (name == "--transcript") {
     o->transcript = value;
@@ -37,6 +47,21 @@ bool SetValue(std::string_view name, const std::string& value, HostOptions* o, s
       return false;
     }
     o->scale = static_cast<int>(scale);
+  } else if (name == "--render") {
+    o->render = value;
+  } else if (name == "--csv") {
+    o->csv = value;
+  } else if (name == "--commands") {
+    o->commands = value;
+    o->commands_given = true;
+  } else if (name == "--width") {
+    char* end = nullptr;
+    long width = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || width < 1 || width > 1000000) {
+      *error = "--width takes a number of columns from 1 to 1000000, not \"" + value + "\"";
+      return false;
+    }
+    o->width = static_cast<int>(width);
   } else if (name == "--drive") {
     if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
       *error = "--drive takes X=DIR (a drive letter, \"=\" and a folder), not \"" + value + "\"";
@@ -57,6 +82,10 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* o, std::string* error)
       ++i;
       break;
     }
+    if (arg == "-h") {
+      o->help = true;
+      continue;
+    }
     if (arg.substr(0, 2) != "--") break;  // the DOS start argument begins
     std::string_view name = arg;
     std::string value;
@@ -66,7 +95,8 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* o, std::string* error)
       value = std::string(arg.substr(equals + 1));
       has_value = true;
     }
-    if (name == "--headless" || name == "--no-card" || name == "--help") {
+    if (name == "--headless" || name == "--no-card" || name == "--help" || name == "--list-inputs" ||
+        name == "--axes") {
       if (has_value) {
         *error = std::string(name) + " takes no value";
         return false;
@@ -74,6 +104,8 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* o, std::string* error)
       if (name == "--headless") o->headless = true;
       if (name == "--no-card") o->no_card = true;
       if (name == "--help") o->help = true;
+      if (name == "--list-inputs") o->list_inputs = true;
+      if (name == "--axes") o->axes = true;
       continue;
     }
     if (!IsValueOption(name)) {

@@ -21,18 +21,29 @@ struct HostOptions {
   std::vector<std::pair<char, std::string>> drives;
   bool no_card = false;
   bool help = false;
+  bool list_inputs = false;
   std::string start_argument;  // the words after the options, joined by blanks
+  // Batch rendering (--render): the picture, and what goes with it.
+  std::string render;  // OUT.png
+  std::string csv;
+  std::string commands;
+  bool commands_given = false;
+  bool axes = false;
+  int width = 0;
 };
 
 inline constexpr const char* kUsage =
-    "usage: velka [--headless] [--input auto|mic|file:PATH|tone:HZ|noise|sweep]\n"
-    "             [--keys TEXT|@FILE] [--screenshot PATH.png] [--transcript PATH] [--scale N]\n"
-    "             [--lpt PATH] [--drive X=DIR] [--no-card] [--help] [--] [OK | GO | LOAD name]\n"
+    "usage: velka [--headless] [--input auto|mic[:NAME]|file:PATH|tone:HZ|noise|sweep]\n"
+    "             [--keys TEXT|@FILE] [--screenshot PATH.png] [--transcript PATH|-] [--scale N]\n"
+    "             [--lpt PATH] [--drive X=DIR] [--no-card] [--list-inputs] [-h|--help]\n"
+    "             [--] [OK | GO | LOAD name]\n"
     "\n"
     "  --headless          no window: an in-memory screen and a virtual clock; the program\n"
-    "                      ends when the key script is used up (no --keys: at the first wait)\n"
+    "                      ends when the key script is used up (no --keys: at the first wait);\n"
+    "                      without --transcript the text lines go to stdout\n"
     "  --input SOURCE      what the emulated sound card hears: auto (the capture device, or a\n"
-    "                      test tone when there is none; headless runs use the tone), mic,\n"
+    "                      test tone when there is none; headless runs use the tone), mic\n"
+    "                      (mic:NAME: a device by its name or number in --list-inputs),\n"
     "                      file:PATH (a sound file, looped; file:PATH#2 for its second\n"
     "                      channel), tone:HZ, noise or sweep\n"
     "  --keys TEXT|@FILE   a key script, typed before the keyboard (in a window the keyboard\n"
@@ -40,22 +51,39 @@ inline constexpr const char* kUsage =
     "                      {SPACE} {TAB} {BACKSPACE} {F1}..{F12} {UP} {DOWN} {LEFT} {RIGHT}\n"
     "                      {HOME} {END} {PGUP} {PGDN} {INS} {DEL} {CTRL-LEFT} {CTRL-RIGHT} ...,\n"
     "                      {WAIT 2.5} (no key for 2.5 s), {SHOT name.png} (a screenshot), {{ (a \"{\")\n"
-    "  --screenshot PATH   the screen as a PNG when the program ends\n"
+    "  --screenshot PATH   the screen as a PNG when the program ends (the name ends in .png)\n"
     "  --transcript PATH   every character written to the text screen, appended in UTF-8\n"
+    "                      (- for stdout)\n"
     "  --scale N           window size as a whole factor of 640 x 480 (1..16; default: the\n"
-    "                      largest that fits)\n"
+    "                      largest that fits; a larger one is lowered to that)\n"
     "  --lpt PATH          where the printer port LPT1: writes hardcopies (a file or a printer\n"
-    "                      device); default LPT1.PRN in the start folder, named on the screen\n"
-    "                      after each hardcopy; send it to a printer with lp -o raw LPT1.PRN\n"
+    "                      device, checked for writing at start); default LPT1.PRN in the\n"
+    "                      start folder, named on the screen after each hardcopy; send it to\n"
+    "                      a printer with lp -o raw LPT1.PRN\n"
     "  --drive X=DIR       DOS drive X: is the folder DIR (C: is the current folder)\n"
     "  --no-card           no sound card on the bus, as on a PC without one\n"
-    "  --help              this text\n"
+    "  --list-inputs       the capture devices there are, numbered for --input mic:N\n"
+    "  --help (or -h)      this text\n"
+    "\n"
+    "velka --render OUT.png --input file:IN[#N] [--csv OUT.csv] [--commands \"TEXT\"]\n"
+    "      [--axes] [--width N] [LOAD name]\n"
+    "  analyses the whole sound file IN with the run's analysis (the settings of the\n"
+    "  defaults, the file's own rate, MYVELKA.MY2, LOAD name, then TEXT: commands\n"
+    "  separated by commas as in a setup file, or keyword-value pairs one after the\n"
+    "  other) and writes the spectrogram as an indexed PNG, one column per column a run\n"
+    "  draws; --csv adds one row per column (time_s,peak_hz,peak_db,envelope), --axes\n"
+    "  a frequency axis, time ticks, the colour bar and a title, --width N packs the\n"
+    "  columns into N (the highest level of each group). Example:\n"
+    "    velka --render bird.png --csv bird.csv --commands \"FFT 1024 OVL 75\" --input file:bird.wav\n"
+    "  A folder of files on all cores, with GNU parallel:\n"
+    "    parallel velka --render {.}.png --csv {.}.csv --input file:{} ::: *.wav\n"
+    "  and across machines with its --sshlogin.\n"
     "  OK | GO             start a run at once; LOAD name: replay the setup file name.MY2\n"
     "\n"
     "BLASTER (default \"A220 I5 D1 H5 P330 T6\") describes the card; set but empty, the\n"
     "program asks for the base port and the high DMA channel. Exit status: 0 when the\n"
     "program ended, 1 for a bad option or a host failure, 2 when a start-up check of the\n"
-    "card refused the start.\n";
+    "card refused the start. A window needs an X11 or Wayland display; closing it quits.\n";
 
 // Exit statuses: 0 when the program ended (Q/QUIT, the end of the key
 // script, Q at the ENTER prompt); 1 for a host-level failure, with one line

@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/transcript_file.h"
 #include "platform/wall_clock.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -53,33 +54,46 @@ class ScriptThenKeyboard : public Keyboard {
   Keyboard* live_;
 };
 
+int Report(const std::string& error) {
+  std::fprintf(stderr, "%s%s\n", error.rfind("velka:", 0) == 0 ? "" : "velka: ", error.c_str());
+  return 1;
+}
+
 }  // namespace
 
-int RunInWindow(const HostOptions& options, const std::function<int()>& run) {
+int RunInWindow(const HostOptions& options, const InputOpener& open_input, const std::function<int()>& run) {
   std::vector<ScriptStep> steps;
   if (options.keys_given) {
     std::string text;
     std::string error;
-    if (!LoadKeyScriptText(options.keys, &text, &error) || !ParseKeyScript(text, &steps, &error)) {
-      std::fprintf(stderr, "%s%s\n", error.rfind("velka:", 0) == 0 ? "" : "velka: ", error.c_str());
-      return 1;
-    }
+    if (!LoadKeyScriptText(options.keys, &text, &error) || !ParseKeyScript(text, &steps, &error)) return Report(error);
   }
+  std::string error;
+  {
+    SystemLeaksIgnored ignored;
+    if (!DisplayReachable(&error)) return Report(error);
+  }
+  std::string heard;
+  if (!open_input(&heard, &error)) return Report(error);
   Platform& pc = Pc();
+  TranscriptFile transcript_file;
   std::FILE* transcript = nullptr;
-  if (!options.transcript.empty()) {
-    transcript = std::fopen(options.transcript.c_str(), "ab");
-    if (transcript == nullptr) {
-      std::fprintf(stderr, "velka: cannot open transcript %s: %s\n", options.transcript.c_str(), std::strerror(errno));
+  if (options.transcript == "-") {
+    transcript = stdout;
+  } else if (!options.transcript.empty()) {
+    std::string why;
+    if (!transcript_file.Open(options.transcript, &why)) {
+      std::fprintf(stderr, "velka: %s\n", why.c_str());
       return 1;
     }
+    transcript = transcript_file.Stream();
   }
   WallClock clock;
   pc.clock = &clock;
   pc.text.SetTranscript(transcript);
   SdlOptions sdl;
   sdl.scale = options.scale;
-  std::string error;
+  sdl.title += " \u2014 input: " + heard;
   std::unique_ptr<SdlBackend> backend;
   {
     SystemLeaksIgnored ignored;
@@ -87,30 +101,39 @@ int RunInWindow(const HostOptions& options, const std::function<int()>& run) {
   }
   int status = 1;
   if (backend == nullptr) {
-    std::fprintf(stderr, "velka: no window: %s\n", error.c_str());
+    Report(error);
   } else {
     EmulatedScreen& screen = backend->Screen();
+    bool shot_failed = false;  // a {SHOT} not saved ends the run with status 1
     ScriptThenKeyboard keys(std::move(steps), &clock,
-                            [&screen](const std::string& name) {
+                            [&screen, &shot_failed](const std::string& name) {
                               std::string message;
                               if (!SaveScreenshot(screen.Vga(), name, &message)) {
                                 std::fprintf(stderr, "velka: %s\n", message.c_str());
+                                shot_failed = true;
                               }
                             },
                             pc.keyboard);
     Keyboard* live = pc.keyboard;
     if (options.keys_given) pc.keyboard = &keys;
+    pc.dos.SetOutputOnScreen(true);
     status = run();
+    pc.dos.SetOutputOnScreen(false);
     pc.keyboard = live;
     if (ProgramRan(status) && !options.screenshot.empty() && !SaveScreenshot(screen.Vga(), options.screenshot, &error)) {
       std::fprintf(stderr, "velka: %s\n", error.c_str());
       status = 1;
     }
+    if (ProgramRan(status) && shot_failed) status = 1;
     backend.reset();
   }
   pc.text.SetTranscript(nullptr);
   pc.clock = nullptr;
-  if (transcript != nullptr) std::fclose(transcript);
+  if (transcript == stdout) std::fflush(stdout);
+  if (!transcript_file.Finish(&error)) {
+    std::fprintf(stderr, "velka: %s\n", error.c_str());
+    if (ProgramRan(status)) status = 1;
+  }
   return status;
 }
 

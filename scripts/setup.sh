@@ -7,7 +7,7 @@ build="${1:?build folder}"
 shift
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsndfile1-dev libpng-dev
-          googletest libgtest-dev libgmock-dev libbenchmark-dev libkissfft-dev libfftw3-dev
+          googletest libgtest-dev libgmock-dev libbenchmark-dev libkissfft-dev libfftw3-dev sox
           unifont xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do

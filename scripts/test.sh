@@ -2,8 +2,15 @@
 # Sets everything up, builds and runs the test suites.
 #   scripts/test.sh              the normal build (build/test)
 #   scripts/test.sh --sanitize   the same under AddressSanitizer and UBSan (build/sanitize)
+#   scripts/test.sh --fuzz SECONDS
+#                                the libFuzzer targets of tests/fuzz, built with clang under
+#                                ASan and UBSan (build/fuzz), each run for SECONDS; prints the
+#                                executions per target and fails on any crash
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+if [ "${1:-}" = "--fuzz" ]; then
+  exec "$here/scripts/fuzz.sh" "${2:?--fuzz SECONDS}"
+fi
 if [ "${1:-}" = "--sanitize" ]; then
   build="$here/build/sanitize"
   "$here/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=Debug -DVELKA_SANITIZE=ON

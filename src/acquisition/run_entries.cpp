@@ -6,6 +6,7 @@
 #include "acquisition/time_log.h"
 #include "display/layout.h"
 #include "display/overlays.h"
+#include "output/run_files.h"
 #include "output/trigger.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -14,7 +15,7 @@ namespace velka {
 
 namespace {
 
-RecordingRun recording_run = nullptr;
+RecordingRunEntry recording_run = nullptr;
 
 constexpr int kMessageRow = 30;
 
@@ -38,12 +39,14 @@ void ClearScreen() { Pc().text.Clear(); }
 
 }  // namespace
 
-void SetRecordingRun(RecordingRun run) { recording_run = run; }
+void SetRecordingRun(RecordingRunEntry run) { recording_run = run; }
 
 void StartRun() {
   // The outputs of the run are prepared before the stopwatch starts: the
-  // trigger's run state and event file headings here; the track and envelope
-  // files join them when those parts arrive.
+  // track and envelope files (one that cannot be opened is reported on row
+  // 30 and the run goes on without it), then the trigger's run state and its
+  // event file headings.
+  OpenRunFiles();
   StartTrigger();
   StartStopwatch();
   SetStripPauseHandler(PauseStrip);
@@ -52,12 +55,15 @@ void StartRun() {
     case 2: RunVertical(); break;
     default: RunNormal(); break;
   }
+  CloseRunFiles();
 }
 
 void RunNormal() {
   SetUpLayout();
-  ShowRunKeyLine(kNormalKeyRow);
+  // The status block first: its title row is the key line's row, and the key
+  // line must stay readable during the run.
   DrawStatusBlock();
+  ShowRunKeyLine(kNormalKeyRow);
   LoopOrRecord();
 }
 

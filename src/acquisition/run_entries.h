@@ -17,8 +17,8 @@ void RunVertical();
 // A recording run: opens the record file, calls RunLoop, closes the file.
 // The recording part installs it; while none is installed a run with REC on
 // says so on one line and runs without recording.
-using RecordingRun = void (*)();
-void SetRecordingRun(RecordingRun run);
+using RecordingRunEntry = void (*)();
+void SetRecordingRun(RecordingRunEntry run);
 
 inline constexpr const char* kNoRecordingYet = " Recording is not in this build yet: the run goes on without it ";
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "acquisition/capture_ring.h"
+#include "platform/blaster.h"
+#include "platform/host_notice.h"
 #include "platform/number_text.h"
 #include "platform/platform.h"
 
@@ -63,24 +65,6 @@ void PollPoint() {
 
 double ClockSeconds() { return Pc().clock != nullptr ? Pc().clock->Seconds() : 0.0; }
 
-// Value of a field read with BASIC's VAL("&H" + text): hexadecimal digits
-// from the start, after leading blanks; nothing readable gives 0.
-unsigned HexValue(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  unsigned value = 0;
-  for (; i < text.size(); ++i) {
-    const int c = std::toupper(static_cast<unsigned char>(text[i]));
-    if (c >= '0' && c <= '9')
-      value = value * 16 + static_cast<unsigned>(c - '0');
-    else if (c >= 'A' && c <= 'F')
-      value = value * 16 + static_cast<unsigned>(c - 'A' + 10);
-    else
-      break;
-  }
-  return value;
-}
-
 // A typed base port: hexadecimal like the BLASTER field it stands in for, so
 // "220" is 0x220; the prefixes "&H" and "0x" are taken too.
 unsigned TypedHexValue(std::string_view text) {
@@ -90,20 +74,7 @@ unsigned TypedHexValue(std::string_view text) {
   if (text.size() >= 2 && (text[0] == '&' || text[0] == '0') &&
       std::toupper(static_cast<unsigned char>(text[1])) == (text[0] == '&' ? 'H' : 'X'))
     text.remove_prefix(2);
-  return HexValue(text);
-}
-
-// The `length` characters after the first `letter`, or from the start of the
-// text when the letter does not occur.
-std::string_view FieldAfter(std::string_view text, char letter, size_t length) {
-  const size_t at = text.find(letter);
-  const size_t start = at == std::string_view::npos ? 0 : at + 1;
-  if (start >= text.size()) return {};
-  return text.substr(start, length);
-}
-
-uint16_t DecimalField(std::string_view text, char letter) {
-  return static_cast<uint16_t>(RoundHalfEven(TextValue(FieldAfter(text, letter, 2))));
+  return HexFieldValue(text);
 }
 
 void ReportSilence() {
@@ -113,6 +84,8 @@ void ReportSilence() {
   std::snprintf(text, sizeof text, "no answer from the sound card at base %X", Card.base_port);
   Pc().text.Print(text);
   Pc().text.NewLine();
+  std::snprintf(text, sizeof text, "no sound card answered at base %X", Card.base_port);
+  HostNotice(text);
 }
 
 // Waits until bit 7 of `port` reads as `set`. false when it did not within
@@ -144,10 +117,12 @@ void DeriveCardPorts() {
 void ParseBlasterText(std::string_view blaster) {
   Card = CardDescription{};
   Card.blaster = std::string(blaster);
-  Card.base_port = static_cast<uint16_t>(HexValue(FieldAfter(blaster, 'A', 3)));
-  Card.interrupt_line = DecimalField(blaster, 'I');
-  Card.low_dma = DecimalField(blaster, 'D');
-  Card.high_dma = DecimalField(blaster, 'H');
+  const BlasterFields fields = ParseBlasterFields(blaster);
+  Card.base_port = fields.base_port;
+  Card.interrupt_line = fields.interrupt_line;
+  Card.low_dma = fields.low_dma;
+  Card.high_dma = fields.high_dma;
+  Card.missing_field = fields.missing;
   DeriveCardPorts();
 }
 
@@ -261,6 +236,10 @@ void StopTransfer() {
 int CheckSoundCard(const PromptLine& ask) {
   TextScreen& text = Pc().text;
   ParseBlaster();
+  // A description without one of its letters (a lower-case one, say) is
+  // read from its start for that field: say which letter is missing, so
+  // that the refusal that may follow is understood.
+  if (!Card.blaster.empty() && Card.missing_field != 0) HostNotice(MissingBlasterField(Card.missing_field));
   if (Card.base_port == 0) {
     text.Print(" Missing Env Var BLASTER");
     text.NewLine();

@@ -26,6 +26,7 @@ struct CardDescription {
   uint16_t read_status_port = 0;  // base + 0xE; bit 7 of a read = data available
   uint16_t ack16_port = 0;        // base + 0xF
 
+  char missing_field = 0;         // the first of A, I, D, H the text lacks (0: none)
   bool silence_reported = false;  // "no answer" already said for this silence
 };
 
@@ -51,7 +52,8 @@ inline constexpr int kResetAttempts = 30000;
 inline constexpr double kDspWaitSeconds = 0.25;
 inline constexpr long kDspWaitPolls = 200000;
 
-// The BLASTER text into the card description and its ports.
+// The BLASTER text into the card description and its ports, by the rule of
+// platform/blaster.h.
 void ParseBlasterText(std::string_view blaster);
 // The same from the environment (an empty or missing variable gives base 0).
 void ParseBlaster();

@@ -14,6 +14,9 @@ namespace {
 
 int16_t History[kMaxFft + kMaxBlockSamples];
 int Starts[kMaxBlockSamples];
+// Direct schedule: the samples of the last block that did not fill a frame
+// (History[0..Carried-1]); the next block's first frame begins with them.
+int Carried = 0;
 int16_t PackAccumulator[kMaxLines + 1];
 int PackedFrames = 0;
 
@@ -49,22 +52,44 @@ void Accumulate(int lines, int pack) {
   }
 }
 
+// The samples from `end` (the end of the block's last frame, counted from
+// the block's start; negative when the frames did not reach into the block)
+// to the block's end wait for the next block, at the front of the history.
+void KeepTail(const int16_t* block, int count, int end) {
+  if (end >= 0) {
+    std::copy(block + end, block + count, History);
+    Carried = count - end;
+    return;
+  }
+  const int from = Carried + end;  // the carried samples no frame took
+  if (from > 0) std::copy(History + from, History + Carried, History);
+  std::copy(block, block + count, History - end);
+  Carried = count - end;
+}
+
 }  // namespace
 
 void ResetFrameSchedule() {
   std::fill(std::begin(History), std::end(History), int16_t{0});
   std::fill(std::begin(PackAccumulator), std::end(PackAccumulator), int16_t{0});
   PackedFrames = 0;
+  Carried = 0;
 }
 
 int FrameStarts(int count, int* starts, int max) {
   const int step = Step();
   int frames = 0;
-  // Every sample of the block starts or lies in a frame: with DECIMATE 3, 5,
-  // 6 or 7 the block is not a multiple of FFT, and its last direct frame
-  // runs past the block's samples. AnalyseFrame takes what lies beyond them
-  // as 0, the zeros decimation leaves after the samples, so the tail is
-  // analysed without reading past the block.
+  if (Direct()) {
+    // Whole frames only: a block that is not a multiple of FFT (DECIMATE 3,
+    // 5, 6 or 7) leaves its tail for the first frame of the next block, so
+    // every sample is analysed once and every frame holds FFT samples.
+    const int fft = Settings.FFT;
+    for (int c = -Carried; c + fft <= count; c += fft) {
+      if (frames < max) starts[frames] = c;
+      ++frames;
+    }
+    return frames;
+  }
   for (int c = 0; c <= count - 1; c += step) {
     if (frames < max) starts[frames] = c;
     ++frames;
@@ -85,19 +110,29 @@ void ProcessBlock(const int16_t* block, int count, int lines, int ysize, ColumnS
   if (fft == 1024 && st.ZoomFactor == 2) analysed = std::max(analysed, std::min(kMaxLines, ysize + st.ZoomStart));
 
   const bool direct = Direct();
-  const int16_t* source = block;
-  int sourceCount = count;
   if (!direct) {
     UpdateHistory(block, count);
-    source = History;
-    sourceCount = fft + count;
+    Carried = 0;
+  }
+  // Direct: frames lie in the block, but the first one starts with the
+  // carried tail of the block before (then it is joined in the history).
+  const int16_t* source = direct ? block : History;
+  const int sourceCount = direct ? count : fft + count;
+  int joined = 0;  // block samples behind the carried tail, FFT + 1 at most (the pre-filters read one more)
+  if (direct && Carried > 0) {
+    joined = std::min(fft + 1, count);
+    std::copy(block, block + joined, History + Carried);
   }
   const int pack = st.PACK > 1 ? st.PACK : 1;
   const int frames = FrameStarts(count, Starts, kMaxBlockSamples);
   for (int f = 0; f < frames; ++f) {
     const int c = Starts[f];
     const int16_t* frame = source + c;
-    const int available = sourceCount - c;
+    int available = sourceCount - c;
+    if (c < 0) {
+      frame = History + Carried + c;
+      available = joined - c;
+    }
     const bool analyse = st.SPECMODE > 0;
     if (analyse) AnalyseFrame(frame, available, analysed);
     if (analyse && pack > 1) {
@@ -117,6 +152,7 @@ void ProcessBlock(const int16_t* block, int count, int lines, int ysize, ColumnS
     ++SpectraCount;
     if (pack == 1) ++ColumnX;
   }
+  if (direct) KeepTail(block, count, frames > 0 ? Starts[frames - 1] + fft : -Carried);
 }
 
 }  // namespace velka

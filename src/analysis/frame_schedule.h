@@ -6,7 +6,9 @@
 namespace velka {
 
 // Receives each finished column: levels[0..count-1] are P(1..YSIZE), bottom
-// pixel first. The display layouts implement it.
+// pixel first. The display layouts implement it. A layout that wraps or
+// scrolls may move ColumnX before it draws; the schedule advances from the
+// column it leaves there.
 class ColumnSink {
  public:
   virtual ~ColumnSink() = default;
@@ -41,19 +43,23 @@ extern int16_t ColumnX;       // screen column of the next column
 // Frame history for the overlapped schedules: FFT + largest block.
 constexpr int kMaxBlockSamples = 4096;
 
-// Resets the overlap history and the pack accumulator (run start).
+// Resets the overlap history, the carried tail and the pack accumulator
+// (run start).
 void ResetFrameSchedule();
 
-// Frame starts of one block of `count` samples for the current settings:
-// c = 0, Xstep, 2 Xstep, ... while c <= count - 1. Writes up to `max`
-// offsets and returns how many frames the block has. Offsets are into the
-// block (direct, Xstep = FFT) or into the history (otherwise). A direct
-// block that is not a multiple of FFT ends with a short frame, its missing
-// samples taken as 0.
+// Frame starts of one block of `count` samples for the current settings.
+// Overlapped and skipping schedules: history offsets c = 0, Xstep, 2 Xstep,
+// ... while c <= count - 1. Direct schedule (Xstep = FFT): block offsets of
+// whole frames, c + FFT <= count, from c = -(samples carried over), so that
+// a block that is not a multiple of FFT hands its tail to the first frame of
+// the next block (that frame starts before the block). Writes up to `max`
+// offsets and returns how many frames the block has.
 int FrameStarts(int count, int* starts, int max);
 
 // Processes one conditioned block: frames, analysis, columns to `sink` at
 // ColumnX (advanced per column), the hook per frame, SpectraCount per frame.
+// The hook sees each frame's samples in one piece; a direct frame that began
+// in the block before is joined in the history for it.
 // `lines` is the layout's number of spectrum lines L, `ysize` its column
 // height.
 void ProcessBlock(const int16_t* block, int count, int lines, int ysize, ColumnSink& sink,

@@ -15,8 +15,7 @@ namespace {
 void RefuseValue(double value) {
   std::string number = NumberText(static_cast<float>(value));
   if (number.front() == ' ') number.erase(0, 1);
-  ReportAndWait(" " + std::string(CurrentKeyword()) + ": " + number +
-                " is out of range, setting unchanged ! ");
+  RefuseArgument(number);
 }
 
 template <typename T>
@@ -37,6 +36,11 @@ double ValueOrReply(std::string_view prompt, std::string_view argument, Question
 }
 
 }  // namespace
+
+void RefuseArgument(std::string_view text) {
+  ReportAndWait(" " + std::string(CurrentKeyword()) + ": " + (text.empty() ? std::string("the value") : std::string(text)) +
+                " is out of range, setting unchanged ! ");
+}
 
 bool StoreInt(double value, int16_t& setting) { return StoreRounded(value, setting); }
 bool StoreInt(double value, int32_t& setting) { return StoreRounded(value, setting); }

@@ -41,6 +41,10 @@ bool StoreReal(double value, float& setting);
 // Field k stored under the same rule; a refusal names the value as typed.
 bool StoreField(std::string_view argument, int k, int16_t& setting);
 
+// The refusal line itself: " KEYWORD: TEXT is out of range, setting
+// unchanged ! ", then a key wait and a beep ("the value" for an empty text).
+void RefuseArgument(std::string_view text);
+
 // A prompt asked in any case, whatever the argument.
 bool AskInt(std::string_view prompt, int16_t& setting, Question question = Question::kAsk);
 

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "control/arguments.h"
 #include "control/keyword_tables.h"
+#include "control/refresh.h"
 #include "settings/settings.h"
 #include "control/wait_key.h"
 #include "platform/platform.h"
@@ -45,6 +47,8 @@ std::span<const KeywordTable> AllKeywordTables() {
       DisplayKeywords(),
       EnvelopeTrackTriggerKeywords(),
       ProgramKeywords(),
+      StorageKeywords(),
+      PlaybackKeywords(),
   };
   return tables;
 }
@@ -63,7 +67,17 @@ bool RunKeyword(std::string_view keyword, std::string_view argument) {
   if (entry == nullptr) return false;
   const std::string saved = current_keyword;
   current_keyword = std::string(keyword);
+  // A value that makes the derived rates or times infinite or NaN is out of
+  // range as surely as one that does not fit its setting: the settings go
+  // back to what they were and the value is refused.
+  const bool finite_before = DerivedValuesFinite();
+  SettingsBlock before;
+  if (finite_before) before = Settings;
   entry->action(Command{keyword, argument});
+  if (finite_before && !DerivedValuesFinite()) {
+    Settings = before;
+    RefuseArgument(argument);
+  }
   current_keyword = saved;
   return true;
 }

@@ -7,7 +7,9 @@ constexpr char kCtrlZ = 0x1A;
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
-bool ItemReader::AtEnd() const { return pos_ >= text_.size() || text_[pos_] == kCtrlZ; }
+// A NUL byte ends the text as Ctrl-Z does: a text file never holds one, and
+// what follows it is not text.
+bool ItemReader::AtEnd() const { return pos_ >= text_.size() || text_[pos_] == kCtrlZ || text_[pos_] == '\0'; }
 
 bool ItemReader::AtLineEnd() const { return text_[pos_] == '\r' || text_[pos_] == '\n'; }
 

@@ -2,7 +2,7 @@
 // read data input: leading blanks skipped; an item that starts with a double
 // quote runs to the next quote and may hold commas; any other item ends at
 // the next comma or the line end and loses its trailing blanks. CR LF, LF and
-// a lone CR all end a line; a Ctrl-Z ends the file.
+// a lone CR all end a line; a Ctrl-Z or a NUL byte ends the file.
 #pragma once
 #include <cstddef>
 #include <string>

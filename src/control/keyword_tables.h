@@ -12,6 +12,8 @@ KeywordTable AnalysisKeywords();
 KeywordTable DisplayKeywords();
 KeywordTable EnvelopeTrackTriggerKeywords();
 KeywordTable ProgramKeywords();
+KeywordTable StorageKeywords();
+KeywordTable PlaybackKeywords();
 
 // Every table of AllKeywordTables, in order.
 std::span<const KeywordTable> AllKeywordTables();

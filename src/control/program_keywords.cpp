@@ -13,9 +13,11 @@
 #include "control/setup_files.h"
 #include "control/speed_test.h"
 #include "control/toolpad.h"
+#include "control/wait_key.h"
 #include "platform/line_input.h"
 #include "platform/number_text.h"
 #include "platform/platform.h"
+#include "platform/user_file.h"
 
 namespace velka {
 
@@ -67,9 +69,17 @@ void Edit(const Command& c) {
   ShellCommand("EDIT " + text);
 }
 
+// The help file goes to the viewer only when it is a regular file: a FIFO
+// or a device in its place would hang the viewer.
 void Help(const Command&) {
   std::string file = ExeDir() + "VELKA.HLP";
-  if (Pc().dos.Exists(file)) ShellCommand("READ " + file);
+  if (!Pc().dos.Exists(file)) return;
+  std::string message;
+  if (CheckDosFile(file, &message) != kUserFileRead) {
+    if (!message.empty()) ReportAndWait(" " + message + " ");
+    return;
+  }
+  ShellCommand("READ " + file);
 }
 
 void Km2718(const Command&) { ShellCommand(S().REC > 0 ? "KM2718 " + S().RecFile : std::string("KM2718")); }

@@ -210,6 +210,22 @@ void TrackBand() {
 
 }  // namespace
 
+bool DerivedValuesFinite() {
+  const SettingsBlock& s = Settings;
+  // As RateAndBlock, OverlapAndStep and the times below compute them, in
+  // single precision; the step is at least 1 and at most the window.
+  const float rate = s.SF / s.DECIMATE * s.TAPESPEED;
+  const float period = 1 / rate;
+  const float resolution = rate / s.FFT;
+  const float frame_time = s.FFT * period * 1000;
+  const float longest_step = static_cast<float>(std::max<int>(1, std::max<int>(s.WSIZE, s.WSTEP)));
+  const float column_time = longest_step * std::max<int>(1, s.PACK) / rate * 1000;
+  for (float value : {rate, period, resolution, frame_time, column_time}) {
+    if (!std::isfinite(value)) return false;
+  }
+  return true;
+}
+
 void RefreshDerived() {
   SettingsBlock& s = Settings;
   // The restart after the block limit happens once: the second pass finds

@@ -7,4 +7,10 @@ namespace velka {
 
 void RefreshDerived();
 
+// Whether the rate and time values the refresh derives (EffectiveRate,
+// SamplePeriod, Resolution, FrameTime, ColumnTime) come out finite for the
+// settings as they stand. A command whose value would make one of them
+// infinite or NaN (TAPESPEED 1E-45) is refused as out of range.
+bool DerivedValuesFinite();
+
 }  // namespace velka

@@ -18,6 +18,7 @@
 #include "control/wait_key.h"
 #include "platform/line_input.h"
 #include "platform/platform.h"
+#include "platform/user_file.h"
 
 namespace velka {
 
@@ -38,8 +39,9 @@ void Message(const std::string& text) {
   ReportAndWait(text);
 }
 
-// Replays the items of one setup file; false when it was not read because
-// it is being read already.
+// Replays the items of one setup file; false when it was not read: missing
+// (silently), not a file that can be read (said on one line), or being read
+// already.
 bool ReplaySetupFile(const std::string& file) {
   std::error_code error;
   const std::string host = std::filesystem::weakly_canonical(Pc().dos.HostPath(file), error).string();
@@ -52,7 +54,12 @@ bool ReplaySetupFile(const std::string& file) {
     return false;
   }
   ItemReader reader;
-  if (!OpenItemFile(file, &reader)) return false;
+  std::string message;
+  const int status = OpenItemFile(file, &reader, &message);
+  if (status != kUserFileRead) {
+    if (status == kUserFileRefused) Message(" " + message + " ");
+    return false;
+  }
   open_setups.push_back(host);
   TextScreen& screen = Pc().text;
   std::string item;
@@ -71,16 +78,11 @@ bool ReplaySetupFile(const std::string& file) {
 
 }  // namespace
 
-bool OpenItemFile(std::string_view dos_path, ItemReader* reader) {
-  std::FILE* file = Pc().dos.Open(dos_path, OpenMode::kRead);
-  if (file == nullptr) return false;
+int OpenItemFile(std::string_view dos_path, ItemReader* reader, std::string* message) {
   std::string text;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-  std::fclose(file);
-  *reader = ItemReader(std::move(text));
-  return true;
+  const int status = ReadDosFile(dos_path, &text, message);
+  *reader = ItemReader(status == kUserFileRead ? std::move(text) : std::string());
+  return status;
 }
 
 int SetupDepth() { return static_cast<int>(open_setups.size()); }
@@ -99,9 +101,7 @@ void LoadSetup(std::string_view command_line) {
   Settings.LastCommand.clear();
   name = UpperTrimmed(name);
   if (name.empty()) return;
-  std::string file = name + ".MY2";
-  if (!Pc().dos.Exists(file)) return;
-  if (!ReplaySetupFile(file) || ProgramEnding()) return;
+  if (!ReplaySetupFile(name + ".MY2") || ProgramEnding()) return;
   RefreshDerived();
   SummaryIfInfo();
 }
@@ -109,7 +109,12 @@ void LoadSetup(std::string_view command_line) {
 void ShowMenuFile() {
   TextScreen& screen = Pc().text;
   ItemReader reader;
-  if (Settings.MenuMode != 1 && !Settings.MenuFile.empty() && OpenItemFile(Settings.MenuFile + ".MYM", &reader)) {
+  std::string message;
+  if (Settings.MenuMode != 1 && !Settings.MenuFile.empty()) {
+    if (OpenItemFile(Settings.MenuFile + ".MYM", &reader, &message) == kUserFileRefused) {
+      screen.Print(" " + message);
+      screen.NewLine();
+    }
     std::string item;
     while (reader.Next(&item)) {
       screen.Print(" " + UpperCased(item));

@@ -7,8 +7,11 @@
 
 namespace velka {
 
-// The items of a text file named in DOS form; false when it cannot be read.
-bool OpenItemFile(std::string_view dos_path, ItemReader* reader);
+// The items of a text file named in DOS form (read whole, regular files of
+// up to kUserFileLimit only). The status of ReadDosFile (user_file.h): a
+// missing file leaves `message` empty, a refused one names the reason; the
+// reader is then empty.
+int OpenItemFile(std::string_view dos_path, ItemReader* reader, std::string* message);
 
 // The LOAD command: "LOAD" alone lists the setup files and asks for a name;
 // otherwise the name follows "LOAD". Setup files may load others; the outer

@@ -3,14 +3,17 @@
 #include <string>
 
 #include "acquisition/capture_ring.h"
+#include "acquisition/recording.h"
 #include "acquisition/run_entries.h"
 #include "acquisition/run_keys.h"
 #include "acquisition/sound_card_driver.h"
 #include "control/commands.h"
 #include "control/defaults.h"
 #include "control/external.h"
+#include "control/host_consent.h"
 #include "control/line_text.h"
 #include "control/menu_page.h"
+#include "control/playback_commands.h"
 #include "control/program_state.h"
 #include "control/refresh.h"
 #include "settings/settings.h"
@@ -56,6 +59,7 @@ std::string AskLine(std::string_view prompt) {
 }
 
 bool IsRunCommand(const std::string& line) { return line == "OK" || line == "GO"; }
+bool IsLoadCommand(const std::string& line) { return line.rfind("LOAD", 0) == 0; }
 
 void BeginRun() {
   if (run_starter != nullptr) {
@@ -75,6 +79,11 @@ void BeginRun() {
 }  // namespace
 
 void SetRunStarter(RunStarter starter) { run_starter = starter; }
+
+bool StartArgumentUsed(const std::string& start_argument) {
+  const std::string line = UpperTrimmed(start_argument);
+  return line.empty() || IsRunCommand(line) || IsLoadCommand(line);
+}
 
 StartResult StartUp(const std::string& start_argument, bool* run_at_once) {
   *run_at_once = false;
@@ -110,14 +119,14 @@ StartResult StartUp(const std::string& start_argument, bool* run_at_once) {
   Program.StartArgument = start_argument;
   if (Pc().dos.Exists(kDefaultSetup)) {
     Program.CommandLine = "LOAD MYVELKA";
-    LoadSetup(Program.CommandLine);
+    LoadFoundSetupFile(Program.CommandLine);
     if (ProgramEnding()) return StartResult::kEnded;
   }
   Program.CommandLine = UpperTrimmed(Program.StartArgument);
   Program.StartArgument.clear();
   if (IsRunCommand(Program.CommandLine)) {
     *run_at_once = true;
-  } else if (Program.CommandLine.rfind("LOAD", 0) == 0) {
+  } else if (IsLoadCommand(Program.CommandLine)) {
     LoadSetup(Program.CommandLine);
   }
   return ProgramEnding() ? StartResult::kEnded : StartResult::kStarted;
@@ -146,6 +155,9 @@ void CommandLoop(bool run_first) {
 
 int RunProgram(const std::string& start_argument) {
   ClearProgramState();
+  ClearRecordingState();
+  InstallRecording();
+  InstallFilePlayback();
   ClearQuitCommand();
   bool run_at_once = false;
   StartResult result = StartUp(start_argument, &run_at_once);

@@ -12,6 +12,11 @@ namespace velka {
 inline constexpr int kStartRefused = 2;
 int RunProgram(const std::string& start_argument);
 
+// Whether a start argument does something: empty (nothing to do), OK or GO,
+// or LOAD and a name, in any case and with blanks around; any other is
+// ignored.
+bool StartArgumentUsed(const std::string& start_argument);
+
 enum class StartResult {
   kStarted,  // on to the command loop
   kEnded,    // Q at the ENTER prompt, or Q/QUIT in the default setup file

@@ -13,6 +13,7 @@
 #include "display/colour_map.h"
 #include "platform/number_text.h"
 #include "platform/platform.h"
+#include "platform/user_file.h"
 
 namespace velka {
 
@@ -43,8 +44,8 @@ std::string PickedName() { return ReadScreenText(kNameRow, kNameColumn, kNameLen
 // The first item of the message file becomes the playback message.
 void ShowPlaybackMessageOf(const std::string& file) {
   ItemReader reader;
-  std::string item;
-  if (OpenItemFile(file, &reader) && reader.Next(&item)) Program.PlaybackMessage = item;
+  std::string item, message;
+  if (OpenItemFile(file, &reader, &message) == kUserFileRead && reader.Next(&item)) Program.PlaybackMessage = item;
 }
 
 }  // namespace

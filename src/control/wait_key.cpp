@@ -9,6 +9,8 @@ namespace velka {
 namespace {
 constexpr double kClickHz = 2000;
 constexpr double kClockTick = 1 / 18.2;
+int reports_written = 0;
+std::string last_report;
 }  // namespace
 
 int WaitKey() {
@@ -19,7 +21,12 @@ int WaitKey() {
   return key;
 }
 
+int ReportCount() { return reports_written; }
+const std::string& LastReport() { return last_report; }
+
 void ReportAndWait(std::string_view text) {
+  ++reports_written;
+  last_report = text;
   TextScreen& screen = Pc().text;
   screen.Print(text);
   screen.NewLine();

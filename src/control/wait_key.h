@@ -1,5 +1,6 @@
 // The key wait after a message: waits for a key, clicks, returns it.
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace velka {
@@ -11,6 +12,10 @@ int WaitKey();
 // A message line at the cursor, then WaitKey and a beep: how the command
 // language reports a line it cannot use.
 void ReportAndWait(std::string_view text);
+// How many lines ReportAndWait has written, and the last of them: a caller
+// with nobody to read the screen (a batch render) passes the refusal on.
+int ReportCount();
+const std::string& LastReport();
 
 // The speaker's beep, when the platform has a speaker.
 void Beep();

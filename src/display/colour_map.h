@@ -4,6 +4,7 @@
 // come from a text file of sixteen packed colours.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace velka {
@@ -35,13 +36,18 @@ int ApplyColourMap(int number);
 // The caller may store the result back (12 gives 0).
 int LoadColourMap(int lutNumber);
 
-// Reads a colour-table file: up to sixteen whole numbers separated as
-// numeric text input separates them (commas, line ends, blanks; an empty
-// item between commas is 0); number k becomes the packed colour of palette
-// index k, components not limited. A
-// missing file changes nothing; a file that ends early (or holds something
-// that is not a number) keeps the colours not read. Returns whether the
-// file existed. The name is a DOS path.
-bool LoadLutFile(std::string_view name);
+// The numbers of a colour-table text: up to sixteen whole numbers separated
+// as numeric text input separates them (commas, line ends, blanks; an empty
+// item between commas is 0), into `colours`. Reading ends early at the end
+// of the text, at a Ctrl-Z or NUL byte, at a byte that cannot start a number
+// and at an item that is not a number. Returns how many were read.
+int ReadLutText(std::string_view text, int32_t colours[16]);
+
+// Reads a colour-table file (a DOS path): number k becomes the packed colour
+// of palette index k, components not limited; the colours not read stay. A
+// missing file changes nothing and leaves `message` empty; a name that is
+// not a readable regular file of at most 1 MB changes nothing and sets
+// `message` to one line saying why. Returns whether the file was read.
+bool LoadLutFile(std::string_view name, std::string* message = nullptr);
 
 }  // namespace velka

@@ -24,6 +24,7 @@ struct LayoutGeometry {
   int lines = 0;             // spectrum lines L the layout needs
   int scroll_step = 0;       // normal: 0 wraps; vertical: VERTI rows per move
   int wrap_marker = 0;       // column where the wrap marker was last drawn
+  int16_t wrap_marker_drawn = 0;  // 1 while that marker is on the screen
   int vertical_row = 0;      // vertical: rows drawn since the last move up
   float bottom_hz = 0;       // normal: frequency at the base row
   float top_hz = 0;          // normal: frequency at the top row

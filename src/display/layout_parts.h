@@ -31,7 +31,8 @@ void EnterStripPause();
 
 // Moves rows first..last of the normal layout's band left by `step` pixels
 // (a multiple of 8), leaving the rightmost `step` columns of the band black.
-// Needs last + 1 <= 479: the full-width copy runs into the row below.
+// Needs last + 1 <= 479: the full-width copy reads the first bytes of the
+// row below (it writes only the band's rows).
 void ScrollRowsLeft(int first, int last, int step);
 
 // The run hooks with the tracked pixel kept aside instead of written into the

@@ -1,52 +1,71 @@
 // Colour-table files: sixteen packed colours as text.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "display/colour_map.h"
 #include "platform/number_text.h"
 #include "platform/platform.h"
+#include "platform/user_file.h"
 
 namespace velka {
 namespace {
 
-bool IsBlank(int ch) { return ch == ' ' || ch == '\t'; }
-bool IsLineEnd(int ch) { return ch == '\r' || ch == '\n'; }
-bool IsFileEnd(int ch) { return ch == EOF || ch == 0x1A; }  // Ctrl-Z ends a DOS text file
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+bool IsLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
+// Ctrl-Z ends a DOS text file; a NUL byte ends it too, since what follows
+// one is not text.
+bool IsTextEnd(char ch) { return ch == 0x1A || ch == '\0'; }
+bool CanStartNumber(char ch) { return (ch >= '0' && ch <= '9') || ch == '+' || ch == '-' || ch == '.'; }
 
-// The next item of numeric text input: blanks and line ends before it are
-// skipped; the item ends at a blank, a comma or a line end, and a comma
-// after it (blanks between allowed) is its separator. An empty item between
-// two commas reads as 0, as numeric input reads it. false at the end.
-bool NextItem(std::FILE* file, std::string* item) {
-  item->clear();
-  int ch = std::fgetc(file);
-  while (IsBlank(ch) || IsLineEnd(ch)) ch = std::fgetc(file);
-  if (IsFileEnd(ch)) return false;
-  if (ch == ',') return true;
-  while (!IsFileEnd(ch) && !IsBlank(ch) && !IsLineEnd(ch) && ch != ',') {
-    if (item->size() < 64) item->push_back(static_cast<char>(ch));
-    ch = std::fgetc(file);
+// The next item of numeric text input from `*pos`: blanks and line ends
+// before it are skipped; the item ends at a blank, a comma or a line end,
+// and a comma after it (blanks between allowed) is its separator. An empty
+// item between two commas reads as 0, as numeric input reads it. false at
+// the end of the text, and at a byte that cannot start a number, where the
+// table ends.
+bool NextItem(std::string_view text, size_t* pos, std::string_view* item) {
+  size_t i = *pos;
+  while (i < text.size() && (IsBlank(text[i]) || IsLineEnd(text[i]))) ++i;
+  *item = {};
+  if (i >= text.size() || IsTextEnd(text[i])) return false;
+  if (text[i] == ',') {
+    *pos = i + 1;
+    return true;
   }
-  while (IsBlank(ch)) ch = std::fgetc(file);
-  if (ch != ',' && ch != EOF) std::ungetc(ch, file);
+  if (!CanStartNumber(text[i])) return false;
+  const size_t start = i;
+  while (i < text.size() && !IsTextEnd(text[i]) && !IsBlank(text[i]) && !IsLineEnd(text[i]) && text[i] != ',') ++i;
+  *item = text.substr(start, i - start);
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  if (i < text.size() && text[i] == ',') ++i;
+  *pos = i;
   return true;
 }
 
 }  // namespace
 
-bool LoadLutFile(std::string_view name) {
-  if (!Pc().dos.Exists(name)) return false;
-  std::FILE* file = Pc().dos.Open(name, OpenMode::kRead);
-  if (file == nullptr) return false;
-  std::string field;
-  for (int index = 0; index < 16 && NextItem(file, &field); ++index) {
+int ReadLutText(std::string_view text, int32_t colours[16]) {
+  size_t pos = 0;
+  std::string_view item;
+  int count = 0;
+  while (count < 16 && NextItem(text, &pos, &item)) {
     // Text that is not a number ends the table; the colours after it stay.
-    if (!IsNumberText(field)) break;
-    const int64_t value = std::clamp<int64_t>(RoundHalfEven(TextValue(field)), INT32_MIN, INT32_MAX);
-    SetPaletteEntryPacked(index, static_cast<int32_t>(value));
+    if (!IsNumberText(item)) break;
+    colours[count++] = static_cast<int32_t>(std::clamp<int64_t>(RoundHalfEven(TextValue(item)), INT32_MIN, INT32_MAX));
   }
-  std::fclose(file);
+  return count;
+}
+
+bool LoadLutFile(std::string_view name, std::string* message) {
+  std::string text, why;
+  if (ReadDosFile(name, &text, &why) != kUserFileRead) {
+    if (message != nullptr) *message = why;
+    return false;
+  }
+  if (message != nullptr) message->clear();
+  int32_t colours[16];
+  const int count = ReadLutText(text, colours);
+  for (int index = 0; index < count; ++index) SetPaletteEntryPacked(index, colours[index]);
   return true;
 }
 

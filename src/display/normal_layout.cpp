@@ -22,11 +22,30 @@ constexpr int kWhite = 15;
 constexpr int kDefaultTimeTick = 32;
 constexpr int kScaleTick = 20;  // right-hand frequency scale of the wrap modes
 
-// Columns go to the band only: a block that runs past the right edge before
-// the wrap or scroll at its end paints nothing outside the band.
+// The current column at the right edge: scrolling, the band moves left by
+// one step and x goes back to right edge - step (a column never stands at
+// the right edge itself); wrapping, a column past the right edge goes to the
+// left edge.
+void AdvanceAtRightEdge() {
+  const LayoutGeometry& g = Layout;
+  if (g.scroll_step > 0) {
+    if (ColumnX < g.right_edge) return;
+    ScrollRowsLeft(g.top_row + 1, g.base_row, g.scroll_step);
+    if (g.has_envelope_band) ScrollRowsLeft(g.envelope_first_row, g.envelope_last_row, g.scroll_step);
+    ColumnX = static_cast<int16_t>(g.right_edge - g.scroll_step);
+  } else if (ColumnX > g.right_edge) {
+    ColumnX = static_cast<int16_t>(g.left_edge);
+  }
+}
+
+// Columns go to the band only. A block of many frames can reach the right
+// edge before its end: the column that would stand there first wraps or
+// scrolls as the end of a block does, so no column of the block is lost.
 class BandColumns final : public ColumnSink {
  public:
-  void DrawColumn(int x, const int16_t* levels, int count) override {
+  void DrawColumn(int, const int16_t* levels, int count) override {
+    AdvanceAtRightEdge();
+    const int x = ColumnX;
     if (x < Layout.left_edge || x > Layout.right_edge) return;
     // The schedule's levels count from 0, the column writer's from 1.
     velka::DrawColumn(x, Layout.base_row, levels - 1, count);
@@ -119,6 +138,7 @@ void MoveWrapMarker() {
   DrawWrapMarker(Layout.wrap_marker, Settings.BACKC);
   DrawWrapMarker(x, kWhite);
   Layout.wrap_marker = x;
+  Layout.wrap_marker_drawn = 1;
 }
 
 }  // namespace
@@ -147,17 +167,8 @@ void SetUpNormalLayout() {
 void NormalLayoutBlock(const int16_t* block, int count) {
   ProcessBlock(block, count, Layout.lines, Layout.column_height, band_columns, RunHooks());
   DrawGridAndMarks();
-  const LayoutGeometry& g = Layout;
-  if (g.scroll_step > 0) {
-    if (ColumnX >= g.right_edge) {
-      ScrollRowsLeft(g.top_row + 1, g.base_row, g.scroll_step);
-      if (g.has_envelope_band) ScrollRowsLeft(g.envelope_first_row, g.envelope_last_row, g.scroll_step);
-      ColumnX = static_cast<int16_t>(g.right_edge - g.scroll_step);
-    }
-    return;
-  }
-  if (ColumnX > g.right_edge) ColumnX = static_cast<int16_t>(g.left_edge);
-  MoveWrapMarker();
+  AdvanceAtRightEdge();
+  if (Layout.scroll_step == 0) MoveWrapMarker();
 }
 
 }  // namespace velka

@@ -13,6 +13,9 @@ void DrawFrequencyAxis(int x_origin, int base, float bottom_hz, float top_hz, in
 // marks when MARK is 1, at the column left of the current one.
 void DrawGridAndMarks();
 
+// The colour the marks are drawn in: MARKC, or 7 when it is below 1.
+int MarkColour();
+
 // The axes of the strip layout (also redrawn after the strip cursor) and of
 // the vertical layout.
 void DrawStripAxes();

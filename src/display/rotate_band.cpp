@@ -57,7 +57,12 @@ void RotateBand(int ya, int yb, int c, int r, int s) {
   const int first = std::max(0, std::min(ya, yb)), last = std::min(kLastScreenRow, std::max(ya, yb));
   for (int y0 = first; y0 <= last; y0 += kSliceRows) RotateSlice(y0, std::min(last, y0 + kSliceRows - 1), l, c, r);
   if (l > 0) ScreenLine(l - 1, ya, l - 1, yb, Settings.BACKC);
+  // The marker under the old current column, and the marker itself where it
+  // was last drawn: it moves only on multiples of four, so it can stand a
+  // few columns left of the current one.
   EraseWrapMarker(old_column, Settings.BACKC);
+  if (Layout.wrap_marker_drawn != 0) EraseWrapMarker(Layout.wrap_marker, Settings.BACKC);
+  Layout.wrap_marker_drawn = 0;
   ColumnX = static_cast<int16_t>(l);
 }
 

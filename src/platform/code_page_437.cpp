@@ -68,4 +68,12 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return text;
 }
 
+uint8_t Cp437OrQuestionMark(char32_t code) {
+  if (code == U' ') return 0x20;
+  if (code >= 0x21 && code < 0x7F) return static_cast<uint8_t>(code);  // ASCII stands for itself
+  for (int byte = 1; byte < 256; ++byte)
+    if (Cp437ToUnicode(static_cast<uint8_t>(byte)) == code) return static_cast<uint8_t>(byte);
+  return '?';
+}
+
 }  // namespace velka

@@ -15,6 +15,10 @@ char32_t Cp437ToUnicode(uint8_t byte);
 // UTF-8 of one byte's character into `out` (room for 4); returns the length.
 int Cp437ToUtf8(uint8_t byte, char out[4]);
 
+// The code page 437 byte that shows a Unicode character; '?' for one it
+// does not have. U+0020 gives the blank 0x20.
+uint8_t Cp437OrQuestionMark(char32_t code);
+
 // A whole text converted.
 std::string Cp437ToUtf8(std::string_view bytes);
 

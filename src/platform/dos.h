@@ -97,18 +97,50 @@ class Dos {
   // mapped host program with an argument list, never through a shell.
   // Returns the exit status, or -1 with `message` set when the program is
   // not there.
-  // Programs: EDIT runs $EDITOR (else editor, nano, vi) and READ runs $PAGER
-  // (else less, more), each with its file arguments turned into host paths;
+  // Programs: EDIT runs $VISUAL or $EDITOR (else, with a terminal, editor,
+  // nano, vi) and READ runs $PAGER (else, with a terminal, less, more), each
+  // with its file arguments turned into host paths; without a terminal and
+  // the variable, a one-line message says what to set;
   // SPEAKX runs espeak-ng; a registered built-in runs in-process; any other
   // name runs the lower-case name found on PATH. A directory or ".EXE",
   // ".COM", ".BAT" on the program name is ignored. Arguments are split at
   // blanks; double quotes group blanks into one argument. Programs start in
   // the host folder of the current DOS directory.
   int Execute(std::string_view command_line, std::string* message);
-  // The SHELL/RUN command: what the user typed goes to /bin/sh -c.
-  int Shell(std::string_view command_line);
+  // The SHELL/RUN command: what the user typed goes to /bin/sh -c. With
+  // `output`, the command's standard output and error come to it as they
+  // arrive (its standard input is /dev/null), and it is also called with no
+  // bytes every tenth of a second or so while the command is silent, so the
+  // caller can keep its window alive; returning false stops the command
+  // (SIGTERM). Without it the command has the host terminal. MIXERSET, the
+  // sound card's mixer program, opens the host's mixer: pavucontrol, or
+  // alsamixer when there is a terminal; -1 with `message` when neither is.
+  // An empty line is an interactive shell, only when there is a terminal.
+  using CommandOutput = std::function<bool(std::string_view bytes)>;
+  int Shell(std::string_view command_line, const CommandOutput& output = {}, std::string* message = nullptr);
+  // Where SHELL/RUN output goes: the program's screen (in a window) or the
+  // host terminal. Reset makes it the terminal.
+  void SetOutputOnScreen(bool on_screen) { output_on_screen_ = on_screen; }
+  bool OutputOnScreen() const { return output_on_screen_; }
+  // Whether the program's standard input is a terminal someone can type
+  // into: terminal programs (an editor, a pager, alsamixer, an interactive
+  // shell) are started only then. Taken at Reset; tests set it.
+  bool HasTerminal() const { return has_terminal_; }
+  void SetHasTerminal(bool has_terminal) { has_terminal_ = has_terminal; }
   // A program that Execute runs in-process; the name is matched without case.
   void RegisterBuiltin(std::string name, DosBuiltin program);
+
+  // Whether a command line would start a host program: true for SHELL's
+  // lines and any line Execute hands to a host program; false for an empty
+  // line, DEL, REN and the built-in programs.
+  bool RunsHostProgram(std::string_view command_line, bool shell) const;
+  // Asked before any host program starts, with the command line; when it
+  // answers false, Execute and Shell start nothing and return
+  // kHostProgramRefused. None (the default) lets everything run.
+  using HostProgramGate = std::function<bool(std::string_view command_line)>;
+  void SetHostProgramGate(HostProgramGate gate) { host_program_gate_ = std::move(gate); }
+  // Whether the line may run: it starts no host program, or the gate lets it.
+  bool HostProgramAllowed(std::string_view command_line, bool shell) const;
 
  private:
   bool Resolve(std::string_view dos_path, char* drive, std::vector<std::string>* parts) const;
@@ -125,7 +157,13 @@ class Dos {
   std::string program_directory_;
   std::time_t start_time_ = 0;
   std::vector<std::pair<std::string, DosBuiltin>> builtins_;
+  HostProgramGate host_program_gate_;
+  bool output_on_screen_ = false;
+  bool has_terminal_ = false;
 };
+
+// What Execute and Shell return when the host-program gate said no.
+inline constexpr int kHostProgramRefused = -2;
 
 // Uniform pseudo-random numbers in [0, 1) as RND gives them; Randomize
 // reseeds (the system seeds it from the clock).

@@ -1,6 +1,9 @@
 // The DOS command interpreter on the host: DEL and REN as file-system calls,
 // other programs started with an argument list (no shell), SHELL through
 // /bin/sh.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -135,6 +138,73 @@ int Spawn(const std::string& program, const std::vector<std::string>& argv, cons
   return -1;
 }
 
+// Runs `argv` in `folder` with its standard output and error into a pipe
+// whose bytes go to `output`, standard input /dev/null. Once the program
+// itself has ended, what it wrote is taken and the run is over, even if
+// something it started in the background still holds the pipe.
+int SpawnCaptured(const std::string& program, const std::vector<std::string>& argv, const std::string& folder,
+                  const Dos::CommandOutput& output) {
+  std::vector<char*> pointers;
+  for (const std::string& arg : argv) pointers.push_back(const_cast<char*>(arg.c_str()));
+  pointers.push_back(nullptr);
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return -1;
+  }
+  if (child == 0) {
+    setpgid(0, 0);  // its own group, so that stopping it stops what it started
+    const int null = open("/dev/null", O_RDONLY);
+    if (null >= 0) dup2(null, STDIN_FILENO);
+    dup2(fds[1], STDOUT_FILENO);
+    dup2(fds[1], STDERR_FILENO);
+    if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
+    execv(program.c_str(), pointers.data());
+    _exit(127);
+  }
+  setpgid(child, child);  // as the child does: whichever comes first
+  close(fds[1]);
+  int status = -1;
+  bool ended = false, stopped = false;
+  char buffer[4096];
+  for (;;) {
+    pollfd ready{fds[0], POLLIN, 0};
+    const int polled = poll(&ready, 1, ended ? 0 : 100);
+    if (polled < 0 && errno != EINTR) break;
+    if (polled > 0) {
+      const ssize_t got = read(fds[0], buffer, sizeof buffer);
+      if (got <= 0) {
+        if (got < 0 && errno == EINTR) continue;
+        if (!ended) waitpid(child, &status, 0), ended = true;
+        break;
+      }
+      if (!output(std::string_view(buffer, static_cast<size_t>(got))) && !stopped) {
+        kill(-child, SIGTERM);
+        stopped = true;
+      }
+      continue;
+    }
+    if (ended) break;  // ended, and nothing more to read
+    if (!output({}) && !stopped) {
+      kill(-child, SIGTERM);
+      stopped = true;
+    }
+    if (waitpid(child, &status, WNOHANG) == child) ended = true;
+  }
+  close(fds[0]);
+  if (!ended) {
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
 void Say(std::string* message, std::string text) {
   if (message != nullptr) *message = std::move(text);
 }
@@ -152,10 +222,31 @@ void Dos::RegisterBuiltin(std::string name, DosBuiltin program) {
   builtins_.emplace_back(std::move(name), std::move(program));
 }
 
+bool Dos::RunsHostProgram(std::string_view command_line, bool shell) const {
+  if (shell) return true;
+  const std::string_view line = Trim(command_line);
+  if (line.empty()) return false;
+  const std::string keyword = Upper(line.substr(0, line.find_first_of(" \t")));
+  if (keyword == "DEL" || keyword == "ERASE" || keyword == "REN" || keyword == "RENAME") return false;
+  const std::vector<std::string> words = SplitWords(line);
+  if (words.empty()) return false;
+  const std::string name = ProgramName(words[0]);
+  for (const auto& builtin : builtins_) {
+    if (builtin.first == name) return false;
+  }
+  return true;
+}
+
+bool Dos::HostProgramAllowed(std::string_view command_line, bool shell) const {
+  if (!host_program_gate_ || !RunsHostProgram(command_line, shell)) return true;
+  return host_program_gate_(Trim(command_line));
+}
+
 int Dos::Execute(std::string_view command_line, std::string* message) {
   Say(message, {});
   const std::string_view line = Trim(command_line);
   if (line.empty()) return 0;
+  if (!HostProgramAllowed(line, false)) return kHostProgramRefused;
   const size_t blank = line.find_first_of(" \t");
   const std::string keyword = Upper(line.substr(0, blank));
   const std::string_view rest = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
@@ -254,19 +345,27 @@ int Dos::RunProgram(const std::vector<std::string>& words, std::string* message)
     const char* value = std::getenv(variable);
     if (value != nullptr && *value != '\0') candidates.push_back(SplitWords(value));
   };
+  // The usual terminal editors and pagers only where someone can use them.
   if (name == "EDIT") {
+    from_variable("VISUAL");
     from_variable("EDITOR");
-    candidates.push_back({"editor"});
-    candidates.push_back({"nano"});
-    candidates.push_back({"vi"});
+    if (has_terminal_) {
+      candidates.push_back({"editor"});
+      candidates.push_back({"nano"});
+      candidates.push_back({"vi"});
+    }
     host_paths = true;
-    missing = "velka: EDIT is not installed (no $EDITOR, editor, nano or vi found)";
+    missing = has_terminal_ ? "velka: EDIT is not installed (no $VISUAL, $EDITOR, editor, nano or vi found)"
+                            : "velka: no terminal for EDIT: set $VISUAL or $EDITOR to a windowed editor";
   } else if (name == "READ") {
     from_variable("PAGER");
-    candidates.push_back({"less"});
-    candidates.push_back({"more"});
+    if (has_terminal_) {
+      candidates.push_back({"less"});
+      candidates.push_back({"more"});
+    }
     host_paths = true;
-    missing = "velka: READ is not installed (no $PAGER, less or more found)";
+    missing = has_terminal_ ? "velka: READ is not installed (no $PAGER, less or more found)"
+                            : "velka: no terminal for HELP: set $PAGER to a windowed viewer";
   } else {
     candidates.push_back({Lower(name)});
     missing = "velka: " + name + " is not installed (no " + Lower(name) + " on PATH)";
@@ -289,15 +388,43 @@ int Dos::RunProgram(const std::vector<std::string>& words, std::string* message)
   return -1;
 }
 
-int Dos::Shell(std::string_view command_line) {
+int Dos::Shell(std::string_view command_line, const CommandOutput& output, std::string* message) {
+  Say(message, {});
   const std::string line(Trim(command_line));
+  if (!HostProgramAllowed(line, true)) return kHostProgramRefused;
   const std::string folder = HostPath(".");
   if (line.empty()) {
     // An interactive shell, as DOS's SHELL gives, only when someone can type.
-    if (!isatty(STDIN_FILENO)) return 0;
+    if (!has_terminal_) return 0;
     return Spawn("/bin/sh", {"sh"}, folder);
   }
-  return Spawn("/bin/sh", {"sh", "-c", line}, folder);
+  std::vector<std::string> argv = {"sh", "-c", line};
+  std::string program = "/bin/sh";
+  CommandOutput shown = output;
+  const std::vector<std::string> words = SplitWords(line);
+  if (words.size() == 1 && ProgramName(words[0]) == "MIXERSET") {
+    program.clear();
+    for (const char* mixer : {"pavucontrol", "alsamixer"}) {
+      if (std::string_view(mixer) == "alsamixer" && !has_terminal_) continue;  // a terminal program
+      program = FindOnPath(mixer);
+      if (!program.empty()) {
+        argv = {mixer};
+        break;
+      }
+    }
+    if (argv[0] == "alsamixer") {
+      shown = nullptr;  // it draws in the terminal
+    } else if (output) {
+      shown = [&output](std::string_view) { return output({}); };  // its warnings are not the user's
+    }
+    if (program.empty()) {
+      Say(message, has_terminal_ ? "velka: MIXERSET: no mixer here (neither pavucontrol nor alsamixer is installed)"
+                                 : "velka: MIXERSET: no mixer here (pavucontrol is not installed)");
+      return -1;
+    }
+  }
+  if (shown) return SpawnCaptured(program, argv, folder, shown);
+  return Spawn(program, argv, folder);
 }
 
 }  // namespace velka

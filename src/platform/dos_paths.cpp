@@ -96,6 +96,8 @@ void Dos::Reset() {
   current_drive_ = 'C';
   program_directory_ = "C:\\";
   start_time_ = std::time(nullptr);
+  output_on_screen_ = false;
+  has_terminal_ = isatty(STDIN_FILENO) != 0;
 }
 
 void Dos::MapDrive(char drive, std::string host_folder) {

@@ -12,6 +12,14 @@ class Host {
   // The window was closed, or a headless key script has been used up: the
   // logic should finish its files and end.
   virtual bool QuitRequested() = 0;
+  // Nothing to do until a key comes: idle for at most `seconds`, or less when
+  // input arrives first (a window sleeps on its events; a headless run moves
+  // its clock to the key script's next key). false when the host cannot wait
+  // by itself; the caller then sleeps on the platform clock.
+  virtual bool WaitForInput(double seconds) {
+    (void)seconds;
+    return false;
+  }
 };
 
 }  // namespace velka

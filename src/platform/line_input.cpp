@@ -11,10 +11,14 @@ namespace velka {
 
 namespace {
 
-// Idle time between keyboard polls while nothing is typed.
-constexpr double kIdleSeconds = 1.0 / 100;
+// The longest idle wait between keyboard polls while nothing is typed; a
+// host that wakes on input returns sooner.
+constexpr double kIdleSeconds = 1.0;
+// The input cursor is shown for this long, then hidden for as long.
+constexpr double kBlinkSeconds = 0.5;
 
 bool last_reply_ended = false;  // the last ReadReply ended with Enter
+int replies_read = 0;
 
 bool QuitRequested() {
   Platform& pc = Pc();
@@ -34,12 +38,42 @@ struct CellPosition {
   int col;
 };
 
+bool QuitWithoutKey() { return Pc().keyboard == nullptr || QuitRequested(); }
+
 // Blanks the cell where an echoed character went and puts the cursor there.
-void EraseEcho(CellPosition at) {
-  TextScreen& screen = Pc().text;
-  screen.Locate(at.row, at.col);
-  screen.Print(" ");
-  screen.Locate(at.row, at.col);
+void EraseEcho(CellPosition at) { Pc().text.EraseBack(at.row, at.col); }
+
+// Nothing to do until a key comes, for at most `seconds`.
+void Idle(double seconds) {
+  Platform& pc = Pc();
+  if (pc.host != nullptr && pc.host->WaitForInput(seconds)) return;
+  if (pc.clock) pc.clock->Sleep(seconds);
+}
+
+double Now() { return Pc().clock != nullptr ? Pc().clock->Seconds() : 0; }
+
+// The next key, with the input cursor blinking at the text cursor while it
+// is awaited: shown at once, then every other kBlinkSeconds.
+int WaitForKeyWithCursor() {
+  Platform& pc = Pc();
+  TextScreen& screen = pc.text;
+  const double start = Now();
+  for (;;) {
+    const double shown_for = Now() - start;
+    const long phase = static_cast<long>(shown_for / kBlinkSeconds);
+    if (phase % 2 == 0) {
+      screen.ShowCursor();
+    } else {
+      screen.HideCursor();
+    }
+    // The keyboard's poll is a poll point of the host as well.
+    const int key = pc.keyboard ? pc.keyboard->Poll() : kNoKey;
+    if (key != kNoKey || QuitWithoutKey()) {
+      screen.HideCursor();
+      return key;
+    }
+    Idle(static_cast<double>(phase + 1) * kBlinkSeconds - shown_for);
+  }
 }
 
 void ShowPrompt(std::string_view prompt, Question question) {
@@ -47,8 +81,6 @@ void ShowPrompt(std::string_view prompt, Question question) {
   screen.Print(prompt);
   if (question == Question::kAsk) screen.Print(kQuestion);
 }
-
-bool QuitWithoutKey() { return Pc().keyboard == nullptr || QuitRequested(); }
 
 }  // namespace
 
@@ -59,21 +91,30 @@ int WaitForKey() {
     const int key = pc.keyboard ? pc.keyboard->Poll() : kNoKey;
     if (key != kNoKey) return key;
     if (QuitWithoutKey()) return kNoKey;
-    if (pc.clock) pc.clock->Sleep(kIdleSeconds);
+    Idle(kIdleSeconds);
   }
 }
 
 bool ReplyEndedByEnter() { return last_reply_ended; }
+
+int ReplyCount() { return replies_read; }
 
 std::string ReadReply() {
   TextScreen& screen = Pc().text;
   std::string reply;
   std::vector<CellPosition> echoed;  // where each character of the reply went
   last_reply_ended = false;
+  screen.HoldTranscriptLine(true);  // the transcript gets the line as it ends up
+  ++replies_read;
   for (;;) {
-    const int key = WaitForKey();
+    const int key = WaitForKeyWithCursor();
     last_reply_ended = key == key::kEnter;
     if (key == kNoKey || key == key::kEnter) break;
+    if (key == key::kEsc) {  // the whole reply goes, as at a DOS input line
+      reply.clear();
+      for (; !echoed.empty(); echoed.pop_back()) EraseEcho(echoed.back());
+      continue;
+    }
     if (key == key::kBackspace) {
       if (!reply.empty()) {
         reply.pop_back();
@@ -94,6 +135,7 @@ std::string ReadReply() {
     screen.Print(std::string_view(&ch, 1));
   }
   screen.NewLine();
+  screen.HoldTranscriptLine(false);
   return reply;
 }
 

@@ -1,8 +1,10 @@
 // Keyboard replies as the system's prompts take them.
 //
 // A prompt writes its text at the cursor and then " ? " unless the caller
-// asks for none. The reply is typed at the cursor with a visible echo:
-// Backspace takes back the last character, Enter ends the reply.
+// asks for none. The reply is typed at the cursor with a visible echo and a
+// blinking underline cursor where the next character goes: Backspace takes
+// back the last character (on the screen and in the transcript), Esc the
+// whole reply, Enter ends it.
 //
 // Numeric replies: a reply that is not one number is answered with
 // "Redo from start" on a line of its own and the question is asked again; an
@@ -35,6 +37,9 @@ std::string ReadReply();
 // the host asked to quit (the window closed, the key script used up) with
 // the reply perhaps half typed.
 bool ReplyEndedByEnter();
+// How many replies have been read since the program started: a caller
+// with no keyboard to offer (a batch render) can tell that a command asked.
+int ReplyCount();
 
 std::string InputText(std::string_view prompt, Question question = Question::kAsk);
 double InputNumber(std::string_view prompt, Question question = Question::kAsk);

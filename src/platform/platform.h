@@ -31,6 +31,13 @@ struct Platform {
   // Where the sample array sits in the real-mode address space; a setting so
   // that tests can place it anywhere.
   RealAddress sample_array_at{0x1F00, 0x0000};
+  // The card's analogue input as the run's status block states it: the gain
+  // in front of the converter in dB and the input that drives the converter
+  // to full scale, in volts either side of zero. The emulated card has no
+  // gain stage and its converter maps +-1 (one volt of line level, or a host
+  // source's full scale) to +-32767.
+  float input_gain_db = 0.0f;
+  float input_range_volts = 1.0f;
 };
 
 // The one platform of the process. A backend fills in its services before

@@ -14,6 +14,7 @@ constexpr uint8_t kBlank = ' ';
 TextScreen::TextScreen() { std::memset(chars_, kBlank, sizeof chars_); }
 
 void TextScreen::Locate(int row, int col) {
+  HideCursor();
   row = std::clamp(row, 1, kTextRows);
   col = std::clamp(col, 1, kTextColumns);
   if (row != row_ && transcript_line_open_) TranscriptLineEnd();
@@ -23,15 +24,18 @@ void TextScreen::Locate(int row, int col) {
 }
 
 void TextScreen::Print(std::string_view bytes) {
+  HideCursor();
   for (char ch : bytes) PutChar(static_cast<uint8_t>(ch));
 }
 
 void TextScreen::NewLine() {
+  HideCursor();
   TranscriptLineEnd();
   MoveDown();
 }
 
 void TextScreen::NextZone() {
+  HideCursor();
   if (wrap_pending_) {  // the row is full: the next zone is the next row's first
     NewLine();
     return;
@@ -53,6 +57,7 @@ void TextScreen::PrintAt(int row, int col, std::string_view bytes, int colour) {
 }
 
 void TextScreen::ClearRow(int row) {
+  HideCursor();
   if (row < 1 || row > kTextRows) return;
   BlankRow(row);
   if (graphics_ != nullptr) {
@@ -61,12 +66,14 @@ void TextScreen::ClearRow(int row) {
 }
 
 void TextScreen::Clear() {
+  cursor_shown_ = false;  // the picture goes with it
   for (int row = 1; row <= kTextRows; ++row) BlankRow(row);
   if (graphics_ != nullptr) graphics_->Clear(0);
   Locate(1, 1);
 }
 
 void TextScreen::SwitchMode(bool graphics) {
+  cursor_shown_ = false;
   for (int row = 1; row <= kTextRows; ++row) BlankRow(row);
   if (graphics_ != nullptr) graphics_->SetGraphicsMode(graphics);
   Locate(1, 1);
@@ -95,18 +102,80 @@ void TextScreen::PutChar(uint8_t ch) {
   }
 }
 
+void TextScreen::EraseBack(int row, int col) {
+  HideCursor();
+  row = std::clamp(row, 1, kTextRows);
+  col = std::clamp(col, 1, kTextColumns);
+  chars_[row - 1][col - 1] = kBlank;
+  colours_[row - 1][col - 1] = static_cast<uint8_t>(colour_ & 0x0F);
+  if (graphics_ != nullptr) graphics_->DrawCell(row, col, kBlank, colour_, 0);
+  // The last character of the open line, with its UTF-8 continuation bytes.
+  while (!transcript_line_.empty() && (static_cast<uint8_t>(transcript_line_.back()) & 0xC0) == 0x80)
+    transcript_line_.pop_back();
+  if (!transcript_line_.empty()) transcript_line_.pop_back();
+  row_ = row;
+  col_ = col;
+  wrap_pending_ = false;
+}
+
+void TextScreen::ShowCursor() {
+  if (cursor_shown_ || graphics_ == nullptr) return;
+  cursor_row_ = row_;
+  cursor_col_ = col_;
+  const int x = (col_ - 1) * kCellWidth;
+  const int y = (row_ - 1) * kCellHeight + kCursorFirstLine;
+  for (int line = 0; line < kCursorLines; ++line)
+    for (int dx = 0; dx < kCellWidth; ++dx)
+      under_cursor_[line][dx] = static_cast<int8_t>(graphics_->GetPixel(x + dx, y + line));
+  graphics_->FillBox(x, y, x + kCellWidth - 1, y + kCursorLines - 1, colour_);
+  cursor_shown_ = true;
+}
+
+void TextScreen::HideCursor() {
+  if (!cursor_shown_) return;
+  cursor_shown_ = false;
+  if (graphics_ == nullptr) return;
+  const int x = (cursor_col_ - 1) * kCellWidth;
+  const int y = (cursor_row_ - 1) * kCellHeight + kCursorFirstLine;
+  for (int line = 0; line < kCursorLines; ++line)
+    for (int dx = 0; dx < kCellWidth; ++dx) graphics_->SetPixel(x + dx, y + line, under_cursor_[line][dx]);
+}
+
+void TextScreen::SetTranscript(std::FILE* transcript) {
+  if (transcript == transcript_) return;
+  TranscriptFlushOpenLine();
+  transcript_ = transcript;
+}
+
 void TextScreen::TranscriptByte(uint8_t ch) {
   if (transcript_ == nullptr) return;
-  char utf8[4];
-  std::fwrite(utf8, 1, Cp437ToUtf8(ch, utf8), transcript_);
   transcript_line_open_ = true;
+  char utf8[4];
+  if (hold_line_) {
+    transcript_line_.append(utf8, Cp437ToUtf8(ch, utf8));
+  } else {
+    std::fwrite(utf8, 1, Cp437ToUtf8(ch, utf8), transcript_);
+  }
+}
+
+void TextScreen::HoldTranscriptLine(bool hold) {
+  if (!hold) TranscriptFlushOpenLine();
+  hold_line_ = hold;
+}
+
+void TextScreen::TranscriptFlushOpenLine() {
+  if (transcript_ != nullptr && !transcript_line_.empty()) {
+    std::fwrite(transcript_line_.data(), 1, transcript_line_.size(), transcript_);
+    std::fflush(transcript_);
+  }
+  transcript_line_.clear();
 }
 
 void TextScreen::TranscriptLineEnd() {
   transcript_line_open_ = false;
   if (transcript_ == nullptr) return;
-  std::fputc('\n', transcript_);
-  std::fflush(transcript_);  // a reader sees whole lines even if the program dies
+  transcript_line_ += '\n';
+  TranscriptFlushOpenLine();  // a reader sees whole lines even if the program dies
 }
 
 void TextScreen::MoveDown() {

@@ -14,9 +14,21 @@
 // screen's pixels move up one cell height (16 pixels) and the bottom row is
 // cleared to colour 0, as the PC's scroll does in graphics mode. Cleared
 // cells hold a blank (32) of colour 0.
+//
+// While a line input is typed (HoldTranscriptLine), the transcript keeps
+// each line back until its line end, so that a character taken back
+// (EraseBack) is taken back there too; otherwise characters go out as they
+// are written. A line held when the transcript is changed or closed is
+// written as it stands, without a line end.
+//
+// The input cursor is an underline over the cell at the text cursor, drawn
+// over the picture and put back when it goes; it is not a character, so the
+// character memory and the transcript never see it. Anything written to the
+// screen takes it away first.
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "platform/graphics.h"
@@ -53,13 +65,25 @@ class TextScreen {
   // blanked with the cursor at 1,1, as a mode set leaves the PC's screen.
   void SwitchMode(bool graphics);
 
+  // true: the transcript holds each line back until its line end, until
+  // released with false (which writes what is held).
+  void HoldTranscriptLine(bool hold);
+  // Takes back a character written at row, col: the cell blank again, the
+  // cursor there, and the character gone from the transcript's held line.
+  void EraseBack(int row, int col);
+
+  // The input cursor at the text cursor's cell, in the current colour.
+  void ShowCursor();
+  void HideCursor();
+  bool CursorShown() const { return cursor_shown_; }
+
   // Out-of-range cells read as a blank of colour 0.
   uint8_t CharAt(int row, int col) const;
   int ColourAt(int row, int col) const;
 
   // Where glyphs are drawn; none in tests that only read the grid back.
   void SetGraphics(Graphics* graphics) { graphics_ = graphics; }
-  void SetTranscript(std::FILE* transcript) { transcript_ = transcript; }
+  void SetTranscript(std::FILE* transcript);
 
  private:
   void PutChar(uint8_t ch);
@@ -68,6 +92,10 @@ class TextScreen {
   void MoveDown();  // to column 1 of the next row, scrolling at the bottom
   void ScrollUp();
   void BlankRow(int row);
+  // The scan lines of a cell the underline cursor covers (0 = the top one).
+  static constexpr int kCursorFirstLine = 13;
+  static constexpr int kCursorLines = 2;
+  void TranscriptFlushOpenLine();
   uint8_t chars_[kTextRows][kTextColumns];
   uint8_t colours_[kTextRows][kTextColumns] = {};
   int row_ = 1;
@@ -77,6 +105,12 @@ class TextScreen {
   bool transcript_line_open_ = false;  // characters written since the last line end
   Graphics* graphics_ = nullptr;
   std::FILE* transcript_ = nullptr;
+  std::string transcript_line_;  // UTF-8 of the held line, not yet written
+  bool hold_line_ = false;
+  bool cursor_shown_ = false;
+  int cursor_row_ = 1;
+  int cursor_col_ = 1;
+  int8_t under_cursor_[kCursorLines][kCellWidth] = {};  // the pixels the cursor covers
 };
 
 }  // namespace velka

@@ -1,7 +1,9 @@
 // Writing a file as a whole without ever destroying what was there: the
 // bytes go to a temporary name in the target's folder, and only a complete,
 // flushed file is renamed over the target. A failure at any step removes the
-// temporary file and leaves the old target exactly as it was.
+// temporary file and leaves the old target exactly as it was. A target that
+// is a link is followed (the file it names is replaced, the link stays); a
+// target that is a device or a FIFO is written directly.
 #pragma once
 #include <cstddef>
 #include <cstdio>
@@ -22,7 +24,8 @@ class WholeFileWriter {
   // Appends bytes; a failed write is remembered and reported by Commit.
   bool Write(const void* data, std::size_t bytes);
   bool Write(const std::string& text) { return Write(text.data(), text.size()); }
-  // Flushes, syncs and renames over the target. False (with Error() set) when
+  // Flushes, closes and renames over the target; every write, the flush and
+  // the close are checked, so a full disk is never taken for success. False (with Error() set) when
   // any write or the rename failed; the target is then untouched.
   bool Commit();
   // Drops the temporary file; the target is untouched.
@@ -36,9 +39,11 @@ class WholeFileWriter {
  private:
   std::FILE* file_ = nullptr;
   std::string target_;
+  std::string name_;  // as the caller gave it, for messages
   std::string temporary_;
   std::string error_;
   bool failed_ = false;
+  bool direct_ = false;  // a device or FIFO, written in place
 };
 
 }  // namespace velka

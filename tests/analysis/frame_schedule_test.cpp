@@ -74,12 +74,12 @@ TEST(FrameSchedule, FramesAndStartsPerBlock) {
       {"skip 50", 256, 256, 512, 2048, {0, 512, 1024, 1536}},
       {"skip 75", 256, 256, 1024, 2048, {0, 1024}},
       {"short window, no overlap", 512, 256, 256, 1024, {0, 256, 512, 768}},
-      // DECIMATE 3 at FFT 512: 2048 / 3 = 682 samples. The frame at 512
-      // holds the last 170 samples and zeros after them.
-      {"direct, block not a multiple of FFT", 512, 512, 512, 682, {0, 512}},
-      {"direct, DECIMATE 3 at FFT 256", 256, 256, 256, 341, {0, 256}},
-      {"direct, DECIMATE 7 at FFT 256", 256, 256, 256, 2048 / 7, {0, 256}},
-      {"direct, DECIMATE 5 at FFT 1024", 1024, 1024, 1024, 4096 / 5, {0}},
+      // DECIMATE 3 at FFT 512: 2048 / 3 = 682 samples. The first block of a
+      // run has one whole frame; its last 170 samples wait for the next.
+      {"direct, block not a multiple of FFT", 512, 512, 512, 682, {0}},
+      {"direct, DECIMATE 3 at FFT 256", 256, 256, 256, 341, {0}},
+      {"direct, DECIMATE 7 at FFT 256", 256, 256, 256, 2048 / 7, {0}},
+      {"direct, DECIMATE 5 at FFT 512", 512, 512, 512, 4096 / 5, {0}},
       {"overlap 50, DECIMATE 3", 256, 256, 128, 341, {0, 128, 256}},
   };
   for (const ScheduleCase& c : cases) {
@@ -213,58 +213,109 @@ TEST(FrameSchedule, PackAverageAddsAQuarterOfEachLine) {
   EXPECT_GT(loud[31], 1000);  // bin 32 carries the tone
 }
 
-// Conditioned blocks of BLOCK 1024 with DECIMATE 3, 5, 6 and 7: the raw
-// words carry the number of their decimated sample (1, 1, 1, 2, 2, 2, ...),
-// so the conditioned block is 1, 2, ..., B followed by the zeros decimation
-// leaves. Every number must reach a frame in the direct schedule.
+// Consecutive direct blocks that are not a multiple of FFT: the frames lie
+// end to end in the stream of samples, 0, FFT, 2 FFT, ..., and a frame
+// belongs to the block in which it is complete, so its start, counted from
+// that block's first sample, is negative when it began in the block before.
+TEST(FrameSchedule, DirectBlocksHandTheirTailToTheNextBlock) {
+  struct Case {
+    int fft, block;
+  } cases[] = {{256, 341}, {256, 2048 / 7}, {512, 682}, {512, 4096 / 5}, {1024, 4096 / 3}, {512, 300}, {256, 1024}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("FFT " + std::to_string(c.fft) + ", blocks of " + std::to_string(c.block));
+    Defaults(c.fft, c.fft, c.fft, 4096);
+    long next_frame = 0;  // stream position of the next frame
+    for (int n = 0; n < 7; ++n) {
+      const long block_start = static_cast<long>(n) * c.block, block_end = block_start + c.block;
+      std::vector<int> expected;
+      for (; next_frame + c.fft <= block_end; next_frame += c.fft)
+        expected.push_back(static_cast<int>(next_frame - block_start));
+      int starts[64];
+      const int frames = FrameStarts(c.block, starts, 64);
+      ASSERT_EQ(std::vector<int>(starts, starts + frames), expected) << "block " << n;
+      const std::vector<int16_t> block(c.block, 0);
+      RecordingSink sink;
+      CountingHook hook;
+      ProcessBlock(block.data(), c.block, NormalLayoutLines(c.fft, 224), 224, sink, hook);
+      ASSERT_EQ(static_cast<int>(hook.frames.size()), frames) << "block " << n;
+    }
+  }
+}
+
+// Conditioned blocks of BLOCK 2048 with DECIMATE 3, 5, 6 and 7: the raw
+// words carry the number of their decimated sample in the stream (block n
+// holds n B + 1, ..., n B + B, each DECIMATE times), so the conditioned
+// blocks are consecutive numbers followed by the zeros decimation leaves.
+// Every frame must hold 256 consecutive numbers, the frames end to end:
+// every sample reaches exactly one frame and no frame holds a zero.
 TEST(FrameSchedule, EveryDecimatedSampleReachesAFrame) {
   for (int factor : {3, 5, 6, 7}) {
     SCOPED_TRACE("DECIMATE " + std::to_string(factor));
     Defaults(256, 256, 256, 2048);
     Settings.DECIMATE = static_cast<int16_t>(factor);
     Settings.GAINUP = 1;
-    const int b = 2048 / factor;
-    for (int k = 0; k < 2048; ++k) BlockBuffer[k] = static_cast<int16_t>(k / factor + 1);
-    ConditionBlock();
-    ASSERT_EQ(BlockBuffer[b - 1], b);
-    ASSERT_EQ(BlockBuffer[b], 0);
+    const int b = 2048 / factor, blocks = 4;
 
     struct Marks : FrameHook {
-      std::set<int> seen;
+      std::vector<std::vector<int16_t>> frames;
       void AfterFrame(const int16_t* frame, int available, const int16_t*, int) override {
-        for (int k = 0; k < std::min(available, 256); ++k) seen.insert(frame[k]);
+        EXPECT_GE(available, 256);
+        frames.emplace_back(frame, frame + 256);
       }
     } hook;
     RecordingSink sink;
-    ProcessBlock(BlockBuffer, b, NormalLayoutLines(256, 224), 224, sink, hook);
-    for (int v = 1; v <= b; ++v) ASSERT_TRUE(hook.seen.count(v)) << "sample " << v << " of " << b;
-    const int frames = (b + 255) / 256;  // c = 0, 256, ... while c <= b - 1
+    for (int n = 0; n < blocks; ++n) {
+      for (int k = 0; k < 2048; ++k) BlockBuffer[k] = static_cast<int16_t>(n * b + k / factor + 1);
+      ConditionBlock();
+      ASSERT_EQ(BlockBuffer[0], n * b + 1);
+      ASSERT_EQ(BlockBuffer[b - 1], n * b + b);
+      ASSERT_EQ(BlockBuffer[b], 0);
+      ProcessBlock(BlockBuffer, b, NormalLayoutLines(256, 224), 224, sink, hook);
+    }
+    const int frames = blocks * b / 256;  // the rest waits for a fifth block
+    ASSERT_EQ(static_cast<int>(hook.frames.size()), frames);
+    for (int f = 0; f < frames; ++f)
+      for (int k = 0; k < 256; ++k) ASSERT_EQ(hook.frames[f][k], 256 * f + k + 1) << "frame " << f << " sample " << k;
     EXPECT_EQ(SpectraCount, frames);
     EXPECT_EQ(static_cast<int>(sink.xs.size()), frames);
+    int starts[8];
+    ASSERT_GE(FrameStarts(b, starts, 8), 1);
+    EXPECT_EQ(starts[0], 256 * frames - blocks * b);  // the carried samples come first
   }
 }
 
-// The tail frame is analysed as its samples followed by zeros: a tone that
-// lies only in samples 256..340 of a 341-sample block shows in the second
-// column, which equals the analysis of a zero-padded copy of the tail.
-TEST(FrameSchedule, TailFrameIsTheTailAndZeros) {
-  Defaults(256, 256, 256, 1024);
-  BuildWindow(0, 256);
-  std::vector<int16_t> block(341, 0);
-  for (int k = 256; k < 341; ++k) block[k] = static_cast<int16_t>((k / 4) % 2 ? 8000 : -8000);
-  RecordingSink sink;
-  CountingHook hook;
-  ProcessBlock(block.data(), 341, 130, 224, sink, hook);
-  ASSERT_EQ(sink.columns.size(), 2u);
-  for (int16_t v : sink.columns[0]) EXPECT_EQ(v, 0);  // the silent first frame
+// The frame that spans two blocks is analysed as the stream holds it: a tone
+// in samples 256..340 of a 341-sample block that goes on in samples 0..170
+// of the next gives the second column, equal to the analysis of the 256
+// samples in one piece (and of the 257th too, which the derivative filter
+// reads).
+TEST(FrameSchedule, FrameAcrossTwoBlocksIsTheStreamsSamples) {
+  for (int dsp : {0, 1}) {
+    SCOPED_TRACE("DSP " + std::to_string(dsp));
+    Defaults(256, 256, 256, 1024);
+    Settings.DSP = static_cast<int16_t>(dsp);
+    BuildWindow(0, 256);
+    auto tone = [](int n) { return static_cast<int16_t>((n / 4) % 2 ? 8000 : -8000); };
+    std::vector<int16_t> first(341, 0), second(341, 0), piece(257);
+    for (int k = 256; k < 341; ++k) first[k] = tone(k);
+    for (int k = 0; k < 172; ++k) second[k] = tone(341 + k);
+    for (int k = 0; k < 257; ++k) piece[k] = tone(256 + k);
+    RecordingSink sink;
+    CountingHook hook;
+    ProcessBlock(first.data(), 341, 130, 224, sink, hook);
+    ASSERT_EQ(sink.columns.size(), 1u);
+    if (dsp == 0) {
+      for (int16_t v : sink.columns[0]) EXPECT_EQ(v, 0);  // the silent first frame
+    }
+    ProcessBlock(second.data(), 341, 130, 224, sink, hook);
+    ASSERT_EQ(sink.columns.size(), 2u);
 
-  std::vector<int16_t> padded(256, 0);
-  std::copy(block.begin() + 256, block.end(), padded.begin());
-  AnalyseFrame(padded.data(), 256, 130);
-  LineToColumn(SpectrumLine, 224);
-  const std::vector<int16_t> expected(Column + 1, Column + 225);
-  EXPECT_EQ(sink.columns[1], expected);
-  EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 5);
+    AnalyseFrame(piece.data(), 257, 130);
+    LineToColumn(SpectrumLine, 224);
+    const std::vector<int16_t> expected(Column + 1, Column + 225);
+    EXPECT_EQ(sink.columns[1], expected);
+    EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 5);
+  }
 }
 
 TEST(FrameSchedule, ZeroStepFallsBackToTheTransformLength) {

@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"EmptyFieldBetweenCommas", "A,,B\n", {"A", "", "B"}},
         ItemCase{"TrailingBlanksAtEndOfFileIgnored", "A\r\n   ", {"A"}},
         ItemCase{"CtrlZEndsTheFile", "A\r\n\x1A" "B\r\n", {"A"}},
+        ItemCase{"NulEndsTheFile", std::string("A\r\nB\0C\r\nD\r\n", 12), {"A", "B"}},
+        ItemCase{"NulFilledFile", std::string(4096, '\0'), {}},
         ItemCase{"EmptyFile", "", {}}),
     [](const ::testing::TestParamInfo<ItemCase>& info) { return std::string(info.param.name); });
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "settings/settings.h"
@@ -84,7 +86,7 @@ TEST_F(LutFile, TextThatIsNotANumberEndsTheTable) {
 
 TEST_F(LutFile, NumbersAreSeparatedAsNumericInputSeparatesThem) {
   struct Case {
-    const char* text;
+    std::string text;
     std::vector<int32_t> read;  // entries 0.. read; the others keep map 1
   };
   const Case cases[] = {
@@ -93,6 +95,9 @@ TEST_F(LutFile, NumbersAreSeparatedAsNumericInputSeparatesThem) {
       {"5,,6", {5, 0, 6}},      // an empty item between commas is 0
       {"7,\r\n8,", {7, 8}},    // a comma before the line end only separates
       {"9\x1A" "10", {9}},      // Ctrl-Z ends the text
+      {std::string("11\0" "12", 5), {11}},  // so does a NUL byte
+      {"13,x14,15", {13}},      // and a byte that cannot start a number
+      {"-1,+2,.5E1", {-1, 2, 5}},
   };
   for (const Case& c : cases) {
     ApplyColourMap(1);
@@ -105,6 +110,35 @@ TEST_F(LutFile, NumbersAreSeparatedAsNumericInputSeparatesThem) {
                                                               : Grey(4 * i);
       EXPECT_EQ(Copy(i), want) << "file \"" << c.text << "\" index " << i;
     }
+  }
+}
+
+}  // namespace
+}  // namespace velka
+
+namespace velka {
+namespace {
+
+class LutFileRefusals : public LutFile {};
+
+// A name that is not a regular file is not read: the palette stays and the
+// message names what it is; a missing file says nothing.
+TEST_F(LutFileRefusals, NotAFileChangesNothingAndSaysWhy) {
+  std::filesystem::create_directory(folder / "DIR.lut");
+  std::filesystem::create_symlink("/dev/zero", folder / "ZERO.lut");
+  struct Case {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"DIR.lut", "DIR.lut is a folder, not a file: not read"},
+      {"ZERO.lut", "ZERO.lut is a device, not a file: not read"},
+      {"NONE.lut", ""},
+  };
+  for (const Case& c : cases) {
+    std::string message = "left over";
+    EXPECT_FALSE(LoadLutFile(c.name, &message)) << c.name;
+    EXPECT_EQ(message, c.message);
+    for (int i = 1; i < 15; ++i) EXPECT_EQ(Copy(i), Grey(4 * i)) << c.name;
   }
 }
 

@@ -134,8 +134,9 @@ TEST_F(NormalLayout, WrapReturnsToTheLeftEdgeWithTheMarkerOnMultiplesOfFour) {
     int expected_x = 0, expected_marker = -1;  // no marker before the first multiple of 4
     for (int n = 1; n <= 700 / c.columns_per_block; ++n) {
       Feed(block);
-      expected_x += c.columns_per_block;
-      if (expected_x > 639) expected_x = 0;  // columns past the edge are dropped
+      // Each column past the right edge wraps to the left edge, also inside
+      // a block.
+      expected_x = (expected_x + c.columns_per_block) % 640;
       ASSERT_EQ(ColumnX, expected_x) << "block " << n;
       if (expected_x % 4 == 0) expected_marker = expected_x;
       std::vector<int> markers;
@@ -164,6 +165,58 @@ TEST_F(NormalLayout, ColumnAfterTheRightEdgeGoesToTheLeftEdge) {
   Feed(tone);
   EXPECT_EQ(BrightestRow(0, 177, 400), 400 - 64 + 1);
   EXPECT_EQ(ColumnX, 1);
+}
+
+// Blocks of sixteen FFT 256 frames, frame k a tone on line 10 + 2 (k mod 40),
+// so that the row of a column's brightest pixel names its frame (mod 40).
+class FramesInColumns : public test::LayoutTest {
+ protected:
+  void SetUp() override {
+    test::LayoutTest::SetUp();
+    UseAnalysis(256);
+  }
+  static int Line(int frame) { return 10 + 2 * (frame % 40); }
+  void FeedFrames(int blocks) {
+    for (int b = 0; b < blocks; ++b) {
+      std::vector<int16_t> block;
+      for (int f = 0; f < 16; ++f, ++fed) {
+        const std::vector<int16_t> frame = Tone(Line(fed), 256, 256);
+        block.insert(block.end(), frame.begin(), frame.end());
+      }
+      Feed(block);
+    }
+  }
+  // The frame (mod 40) shown in column x: FFT 256 puts line m at pixel 2m.
+  int FrameAt(int x) const {
+    const int row = BrightestRow(x, Layout.top_row + 1, Layout.base_row);
+    return ((Layout.base_row + 1 - row) / 2 - 10) / 2;
+  }
+  int fed = 0;
+};
+
+TEST_F(FramesInColumns, WrapInsideABlockLosesNoColumn) {
+  Settings.XSIZE = 600;  // not a multiple of the sixteen columns of a block
+  SetUpLayout();
+  FeedFrames(38);  // 608 frames: 0..599 at columns 0..599, 600..607 at 0..7
+  EXPECT_EQ(ColumnX, 8);
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(FrameAt(x), (600 + x) % 40) << "column " << x;
+  for (int x = 8; x < 600; ++x) ASSERT_EQ(FrameAt(x), x % 40) << "column " << x;
+  EXPECT_EQ(PixelInPlanes(600, 300), 4);  // nothing right of the band
+}
+
+TEST_F(FramesInColumns, ScrollStepsSmallerThanABlockLoseNoColumn) {
+  for (int step : {8, 16}) {
+    Settings.ScrollStep = static_cast<int16_t>(step);
+    fed = 0;
+    SetUpLayout();
+    FeedFrames(70);  // 1120 frames, eight steps per block at S8
+    // From the left edge to the current column the frames follow each other.
+    ASSERT_EQ(ColumnX, 639 - step + 1) << "S" << step;  // each block ends one column after a step
+    const int last = FrameAt(ColumnX - 1);
+    EXPECT_EQ(last, (fed - 1) % 40) << "S" << step;
+    for (int x = 1; x < ColumnX; ++x) ASSERT_EQ(FrameAt(x), (FrameAt(x - 1) + 1) % 40) << "S" << step << " column " << x;
+    for (int x = ColumnX; x < 640; ++x) ASSERT_EQ(PixelInPlanes(x, 300), 0) << "S" << step << " column " << x;
+  }
 }
 
 // A picture of distinct colours painted straight into the planes.
@@ -207,24 +260,46 @@ TEST_F(ScrollingLayout, StepMovesThePictureLeftAndBlackensTheRightEnd) {
   EXPECT_EQ(ColumnX, 624);
 }
 
-TEST_F(ScrollingLayout, BandNarrowerThanTheScreenScrollsInsideItself) {
-  Settings.ScrollStep = 32;
-  Settings.XORG = 96;
-  Settings.XSIZE = 512;
+TEST_F(ScrollingLayout, StepLeavesTheRowBelowTheBandAsItWas) {
+  Settings.ScrollStep = 16;
   SetUpLayout();
-  const int base = 400, top = 176, left = 96, right = 607;
-  Paint(top + 1, base);
-  ColumnX = right - 1;
-  Feed(Tone(64, 512, 512));  // drawn at right - 1, then one step
-  EXPECT_EQ(ColumnX, right - 32);
-  for (int y = top + 1; y <= base; y += 7) {
-    for (int x = 0; x < left; ++x) ASSERT_EQ(PixelInPlanes(x, y), Colour(x, y)) << x << "," << y;
-    for (int x = left; x <= right - 32; ++x)
-      if (x + 32 != right - 1) {
-        ASSERT_EQ(PixelInPlanes(x, y), Colour(x + 32, y)) << x << "," << y;
-      }
-    for (int x = right - 31; x <= right; ++x) ASSERT_EQ(PixelInPlanes(x, y), 0) << x << "," << y;
-    for (int x = right + 1; x < 640; ++x) ASSERT_EQ(PixelInPlanes(x, y), Colour(x, y)) << x << "," << y;
+  const int base = 400, top = 176;
+  Paint(top + 1, base + 1);  // the row below as well, in place of the white line
+  const std::vector<int> below = Row(base + 1);
+  ColumnX = 638;
+  Feed(Tone(64, 512, 512));  // drawn at 638, then one step
+  ASSERT_EQ(ColumnX, 639 - 16);
+  EXPECT_EQ(Row(base + 1), below);
+  for (int x = 624; x < 640; ++x) EXPECT_EQ(PixelInPlanes(x, base), 0) << x;
+}
+
+TEST_F(ScrollingLayout, BandNarrowerThanTheScreenScrollsInsideItself) {
+  struct Case {
+    int xorg, xsize, step;
+  } cases[] = {
+      {96, 512, 32},
+      {100, 400, 16},  // the band's first and last bytes are shared with pixels outside it
+      {3, 600, 8},
+  };
+  for (const Case& c : cases) {
+    Settings.ScrollStep = static_cast<int16_t>(c.step);
+    Settings.XORG = static_cast<int16_t>(c.xorg);
+    Settings.XSIZE = static_cast<int16_t>(c.xsize);
+    SetUpLayout();
+    const int base = 400, top = 176, left = c.xorg, right = c.xorg + c.xsize - 1, step = c.step;
+    Paint(top + 1, base);
+    ColumnX = static_cast<int16_t>(right - 1);
+    Feed(Tone(64, 512, 512));  // drawn at right - 1, then one step
+    EXPECT_EQ(ColumnX, right - step) << "XORG " << left;
+    for (int y = top + 1; y <= base; y += 7) {
+      for (int x = 0; x < left; ++x) ASSERT_EQ(PixelInPlanes(x, y), Colour(x, y)) << "XORG " << left << ": " << x << "," << y;
+      for (int x = left; x <= right - step; ++x)
+        if (x + step != right - 1) {
+          ASSERT_EQ(PixelInPlanes(x, y), Colour(x + step, y)) << "XORG " << left << ": " << x << "," << y;
+        }
+      for (int x = right - step + 1; x <= right; ++x) ASSERT_EQ(PixelInPlanes(x, y), 0) << "XORG " << left << ": " << x << "," << y;
+      for (int x = right + 1; x < 640; ++x) ASSERT_EQ(PixelInPlanes(x, y), Colour(x, y)) << "XORG " << left << ": " << x << "," << y;
+    }
   }
 }
 

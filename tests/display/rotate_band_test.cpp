@@ -61,6 +61,21 @@ TEST_F(RotateBandTest, NarrowBandRotatesInsideItsEdgesAndErasesTheMarker) {
   EXPECT_EQ(ColumnX, l);
 }
 
+TEST_F(RotateBandTest, ErasesTheMarkerWhereItStands) {
+  SetUpLayout();
+  const std::vector<int16_t> block = Tone(64, 512, 3 * 512);  // three columns per block
+  Feed(block, 5);  // the current column is 15, the marker stands at 12
+  ASSERT_EQ(ColumnX, 15);
+  ASSERT_EQ(PixelInPlanes(12, 410), 15);
+  RotateBand(400, 176, ColumnX, 639, 0);
+  for (int x = 0; x < 640; ++x)
+    for (int y = 410; y <= 416; ++y) ASSERT_NE(PixelInPlanes(x, y), 15) << x << "," << y;
+  // The next marker is drawn at the left edge's next multiple of four.
+  Feed(block, 4);
+  ASSERT_EQ(ColumnX, 12);
+  EXPECT_EQ(PixelInPlanes(12, 410), 15);
+}
+
 TEST_F(RotateBandTest, NothingAtTheLeftEdgeOrWhileScrolling) {
   SetUpLayout();
   PaintColumns();

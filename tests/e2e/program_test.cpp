@@ -192,7 +192,9 @@ TEST_F(Program, IdslPicksAFileThroughTheBuiltInPicker) {
   ProgramRun run = RunVelka(folder, "{ENTER}IDSL{ENTER}{DOWN}{ENTER}{SPACE}", "", kBlaster);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(Has(run, " Pick a file to play from C:\\"));
-  EXPECT_TRUE(HasLine(run, " C:\\FROG.DAP: playback is not built yet"));
+  // The picked file is played at the rate of its header; this one is too
+  // short to hold a header, so the rate in force is kept.
+  EXPECT_TRUE(Has(run, "C:\\FROG.DAP 0 s 32000 s/s"));
 }
 
 TEST_F(Program, MenuScreenshot) {
@@ -216,7 +218,8 @@ struct RefusalCase {
   const char* blaster;
   const char* extra;
   const char* screen_line;  // the check's own line on the screen; "" for none
-  const char* error;        // the one line on stderr
+  const char* error;        // the refusal's line on stderr
+  const char* notes = "";   // the lines on stderr before it, naming the cause
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
@@ -230,7 +233,7 @@ TEST_P(StartRefusals, StatusTwoAndTheReason) {
   TempFolder folder;
   ProgramRun run = RunVelka(folder, c.keys, "", c.blaster, std::string(c.extra) + " --screenshot end.png");
   EXPECT_EQ(run.status, 2) << run.errors;
-  EXPECT_EQ(run.errors, std::string("velka: start refused: ") + c.error + "\n");
+  EXPECT_EQ(run.errors, std::string(c.notes) + "velka: start refused: " + c.error + "\n");
   if (*c.screen_line != '\0') {
     EXPECT_TRUE(HasLine(run, c.screen_line)) << run.transcript;
   }
@@ -245,7 +248,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"BasePortZero", "0{ENTER}5{ENTER}", "", "", "",
                     "no sound card base port: BLASTER is missing and the base port typed is 0 or not a number"},
-        RefusalCase{"NoCard", "", kBlaster, "--no-card", " Unsupported DSP version", "Unsupported DSP version"},
+        RefusalCase{"NoCard", "", kBlaster, "--no-card", " Unsupported DSP version", "Unsupported DSP version",
+                    "velka: no sound card answered at base 220\n"},
+        // Letters are upper case: "a220" is no A field, so the base is read
+        // from the start of the text ("a22"), where no card is.
+        RefusalCase{"LowerCaseBlaster", "", "a220 i5 d1 h5", "", " Unsupported DSP version", "Unsupported DSP version",
+                    "velka: BLASTER has no A field; its letters are upper case, as in A220 I5 D1 H5\n"
+                    "velka: no sound card answered at base A22\n"},
         RefusalCase{"BasePortNotANumber", "Q{ENTER}5{ENTER}", "", "", "",
                     "no sound card base port: BLASTER is missing and the base port typed is 0 or not a number"},
         RefusalCase{"HighDmaOne", "220{ENTER}1{ENTER}", "", "", " High DMA not available - check the SB configuration",
@@ -275,7 +284,8 @@ TEST_F(Program, LeavingAtTheEnterPromptRunsNoSetupFile) {
     const char* keys;
     bool replayed;
   };
-  for (const Case& c : {Case{"", false}, Case{"ab", false}, Case{"{ENTER}", true}}) {
+  // Y lets the file found in the folder run its host program.
+  for (const Case& c : {Case{"", false}, Case{"ab", false}, Case{"{ENTER}Y", true}}) {
     TempFolder here;
     here.Write("MYVELKA.MY2", "\"SHELL echo Hi > ran.txt\"\r\n");
     ProgramRun run = RunVelka(here, c.keys, "", kBlaster);

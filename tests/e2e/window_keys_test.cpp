@@ -86,6 +86,65 @@ TEST_F(WindowKeys, ClosedWindowTypesNoMoreOfTheScript) {
   EXPECT_FALSE(folder.Has("late.txt"));
 }
 
+// No display at all, one that does not answer, or an off-screen driver
+// asked for: one line, status 1. (The timeout only keeps a broken run from
+// hanging the suite.)
+TEST(WindowStart, NoDisplayIsOneLineAndStatusOne) {
+  for (const char* display : {"env -u DISPLAY -u WAYLAND_DISPLAY", "env -u WAYLAND_DISPLAY DISPLAY=:9999",
+                              "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen"}) {
+    TempFolder folder;
+    ProgramRun run = RunInFolder(folder, std::string(display) + " SDL_AUDIODRIVER=dummy timeout 60 " +
+                                             ShellQuoted(VELKA_PROGRAM) + " --input tone:1000 --keys Q{ENTER} " +
+                                             "--transcript transcript.txt 2>errors.txt >/dev/null");
+    EXPECT_EQ(run.status, 1) << display;
+    EXPECT_EQ(run.errors, "velka: no display: use --headless, or set DISPLAY\n") << display;
+    EXPECT_EQ(run.transcript, "") << display;
+  }
+}
+
+// SHELL in a window: what the command writes is on the window's text
+// screen (the transcript is that screen's text), not on the terminal.
+TEST_F(WindowKeys, ShellOutputIsShownInTheWindow) {
+  folder.Write("keys.txt", "{ENTER}SHELL echo hello; echo oops >&2{ENTER}{SHOT shell.png}{SPACE}QUIT{ENTER}");
+  ProgramRun run = RunInFolder(folder, "env BLASTER='A220 I5 D1 H5 P330 T6' DISPLAY=" + xvfb.Display() +
+                                           " SDL_AUDIODRIVER=dummy timeout 60 " + ShellQuoted(VELKA_PROGRAM) +
+                                           " --input tone:1000 --keys @keys.txt --transcript transcript.txt"
+                                           " 2>errors.txt >stdout.txt </dev/null");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(HasLine(run, "hello")) << run.transcript;
+  EXPECT_TRUE(HasLine(run, "oops")) << run.transcript;
+  EXPECT_TRUE(HasLine(run, " Press a key to go back")) << run.transcript;
+  EXPECT_FALSE(Has(run, "running in the host terminal"));
+  EXPECT_EQ(ReadAll(folder / "stdout.txt"), "");
+  EXPECT_EQ(run.errors.find("oops"), std::string::npos);
+  // The line stands in the window's picture at the shot, in the text
+  // font: some of its row's pixels are lit.
+  RgbPicture picture;
+  std::string error;
+  ASSERT_TRUE(ReadPng(folder / "shell.png", &picture, &error)) << error;
+  int lit = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 40; ++x) lit += picture.rgb[(static_cast<size_t>(y) * 640 + x) * 3] != 0;
+  EXPECT_GT(lit, 20);
+}
+
+TEST_F(WindowKeys, TitleAndFirstErrorLineNameTheInput) {
+  ProgramRun run = Run("Q{ENTER}");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors.rfind("velka: input: 1000 Hz test tone\n", 0), 0u) << run.errors;
+  EXPECT_EQ(run.errors.find("ALSA lib"), std::string::npos) << run.errors;
+}
+
+TEST_F(WindowKeys, ScaleThatDoesNotFitIsLoweredWithOneLine) {
+  folder.Write("keys.txt", "Q{ENTER}");
+  ProgramRun run = RunInFolder(folder, "env BLASTER='A220 I5 D1 H5 P330 T6' DISPLAY=" + xvfb.Display() +
+                                           " SDL_AUDIODRIVER=dummy timeout 60 " + ShellQuoted(VELKA_PROGRAM) +
+                                           " --scale 16 --input tone:1000 --keys @keys.txt 2>errors.txt >/dev/null");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find("velka: --scale 16 does not fit the desktop (1024 x 768): using 1\n"), std::string::npos)
+      << run.errors;
+}
+
 TEST_F(WindowKeys, BadScriptIsOneLineBeforeAnyWindow) {
   ProgramRun run = Run("{NOSUCHKEY}");
   EXPECT_EQ(run.status, 1);

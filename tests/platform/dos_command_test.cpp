@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <csignal>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -23,7 +25,7 @@ class DosCommands : public ::testing::Test {
     const char* path = std::getenv("PATH");
     saved_path_ = path != nullptr ? path : "";
     setenv("PATH", (folder / "bin:" + saved_path_).c_str(), 1);
-    for (const char* variable : {"EDITOR", "PAGER"}) {
+    for (const char* variable : {"VISUAL", "EDITOR", "PAGER"}) {
       const char* value = std::getenv(variable);
       saved_[variable] = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
       unsetenv(variable);
@@ -173,6 +175,7 @@ TEST_F(DosCommands, EditAndReadGetHostPathsOfTheirFiles) {
 }
 
 TEST_F(DosCommands, EditFallsBackToTheUsualEditors) {
+  dos.SetHasTerminal(true);
   FakeProgram("nano");
   setenv("PATH", (folder / "bin").c_str(), 1);  // nothing but the fake nano
   EXPECT_EQ(Run("EDIT NOTES.TXT"), 0) << message;
@@ -180,6 +183,81 @@ TEST_F(DosCommands, EditFallsBackToTheUsualEditors) {
   std::filesystem::remove(folder / "bin/nano");
   EXPECT_EQ(Run("EDIT NOTES.TXT"), -1);
   EXPECT_NE(message.find("EDIT"), std::string::npos) << message;
+}
+
+// Without a terminal only the editor and pager the variables name can be
+// used (they may open windows of their own); the terminal ones are not
+// started, and the message says what to set.
+TEST_F(DosCommands, WithoutATerminalEditAndReadTakeOnlyTheVariables) {
+  dos.SetHasTerminal(false);
+  FakeProgram("nano");
+  FakeProgram("less");
+  FakeProgram("myeditor");
+  setenv("PATH", (folder / "bin").c_str(), 1);
+  EXPECT_EQ(Run("EDIT NOTES.TXT"), -1);
+  EXPECT_NE(message.find("set $VISUAL or $EDITOR"), std::string::npos) << message;
+  EXPECT_EQ(Run("READ VELKA.HLP"), -1);
+  EXPECT_NE(message.find("set $PAGER"), std::string::npos) << message;
+  EXPECT_FALSE(folder.Has("args.txt"));  // neither nano nor less ran
+  setenv("VISUAL", "myeditor", 1);
+  setenv("EDITOR", "nano", 1);  // $VISUAL comes first
+  EXPECT_EQ(Run("EDIT NOTES.TXT"), 0) << message;
+  EXPECT_EQ(folder.Read("args.txt"), (folder / "NOTES.TXT") + "\n");
+}
+
+TEST_F(DosCommands, MixersetOpensTheHostMixerOrSaysThereIsNone) {
+  setenv("PATH", (folder / "bin").c_str(), 1);
+  std::string said;
+  dos.SetHasTerminal(false);
+  EXPECT_EQ(dos.Shell("MIXERSET", {}, &said), -1);
+  EXPECT_EQ(said, "velka: MIXERSET: no mixer here (pavucontrol is not installed)");
+  FakeProgram("alsamixer");
+  EXPECT_EQ(dos.Shell("mixerset", {}, &said), -1);  // a terminal program, and no terminal
+  dos.SetHasTerminal(true);
+  EXPECT_EQ(dos.Shell("MIXERSET.EXE", {}, &said), 0) << said;
+  EXPECT_TRUE(folder.Has("args.txt"));
+  std::filesystem::remove(folder / "args.txt");
+  FakeProgram("pavucontrol");  // the first choice when both are there
+  EXPECT_EQ(dos.Shell("MIXERSET", {}, &said), 0) << said;
+  EXPECT_TRUE(folder.Has("args.txt"));
+  std::filesystem::remove(folder / "bin/pavucontrol");
+  std::filesystem::remove(folder / "bin/alsamixer");
+  EXPECT_EQ(dos.Shell("MIXERSET", {}, &said), -1);
+  EXPECT_EQ(said, "velka: MIXERSET: no mixer here (neither pavucontrol nor alsamixer is installed)");
+}
+
+// SHELL with its output taken: every byte the command writes to standard
+// output and error, in order, and its exit status.
+TEST_F(DosCommands, ShellOutputComesToTheCallerWithTheStatus) {
+  std::string got;
+  int calls = 0;
+  auto take = [&](std::string_view bytes) {
+    got += bytes;
+    ++calls;
+    return true;
+  };
+  EXPECT_EQ(dos.Shell("echo out; echo err >&2; printf 'no end'; exit 3", take), 3);
+  EXPECT_EQ(got, "out\nerr\nno end");
+  EXPECT_GE(calls, 1);
+  // Its standard input is empty, not the terminal.
+  got.clear();
+  EXPECT_EQ(dos.Shell("cat; echo done", take), 0);
+  EXPECT_EQ(got, "done\n");
+  // A background program that keeps the output open does not hold the
+  // command up once the shell has ended.
+  got.clear();
+  EXPECT_EQ(dos.Shell("sleep 2 & echo started", take), 0);
+  EXPECT_EQ(got, "started\n");
+}
+
+TEST_F(DosCommands, ShellOutputCallerCanStopTheCommand) {
+  bool asked = false;
+  const int status = dos.Shell("echo going; sleep 30", [&](std::string_view) {
+    asked = true;
+    return false;  // as when the window is closed
+  });
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(status, 128 + SIGTERM);
 }
 
 TEST_F(DosCommands, SpeechTakesQuotedTextOrAFile) {
@@ -216,6 +294,45 @@ TEST_F(DosCommands, ShellRunsWhatTheUserTypedThroughTheShell) {
   EXPECT_EQ(dos.Shell("echo one > out.txt; echo two >> out.txt"), 0);
   EXPECT_EQ(folder.Read("out.txt"), "one\ntwo\n");
   EXPECT_EQ(dos.Shell("exit 5"), 5);
+}
+
+}  // namespace
+}  // namespace velka
+
+namespace velka {
+namespace {
+
+// The host-program gate is asked before a host program starts, and only
+// then: DEL, REN and the built-in programs run without it.
+TEST_F(DosCommands, TheGateIsAskedBeforeAHostProgramOnly) {
+  FakeProgram("rpx");
+  dos.RegisterBuiltin("TOOLPAD", [](const std::vector<std::string>&) { return 0; });
+  folder.Write("GONE.TXT");
+  folder.Write("OLD.TXT");
+  std::vector<std::string> asked;
+  dos.SetHostProgramGate([&asked](std::string_view line) {
+    asked.emplace_back(line);
+    return false;
+  });
+  EXPECT_EQ(Run("RPX 1"), kHostProgramRefused);
+  EXPECT_FALSE(folder.Has("args.txt"));
+  EXPECT_EQ(dos.Shell("echo Hi > shell.txt"), kHostProgramRefused);
+  EXPECT_FALSE(folder.Has("shell.txt"));
+  EXPECT_EQ(Run("DEL GONE.TXT"), 0);
+  EXPECT_EQ(Run("REN OLD.TXT NEW.TXT"), 0);
+  EXPECT_EQ(Run("C:\\TOOLPAD.EXE LOOP 6"), 0);
+  EXPECT_EQ(asked, (std::vector<std::string>{"RPX 1", "echo Hi > shell.txt"}));
+  EXPECT_FALSE(folder.Has("GONE.TXT"));
+  EXPECT_TRUE(folder.Has("NEW.TXT"));
+
+  dos.SetHostProgramGate([](std::string_view) { return true; });
+  EXPECT_EQ(Run("RPX 1"), 0);
+  EXPECT_TRUE(folder.Has("args.txt"));
+  dos.SetHostProgramGate(nullptr);
+  EXPECT_TRUE(dos.RunsHostProgram("EDIT X", false));
+  EXPECT_TRUE(dos.RunsHostProgram("", true));
+  EXPECT_FALSE(dos.RunsHostProgram("  ", false));
+  EXPECT_FALSE(dos.RunsHostProgram("erase x", false));
 }
 
 }  // namespace

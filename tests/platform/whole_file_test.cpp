@@ -74,3 +74,48 @@ TEST(WholeFileWriter, RenameOntoAFolderFailsAndRemovesTheTemporary) {
 
 }  // namespace
 }  // namespace velka
+
+namespace velka {
+namespace {
+
+TEST(WholeFileWriter, ALinkIsFollowedAndStaysALink) {
+  test::TempFolder dir;
+  const auto real = std::filesystem::path(dir.path()) / "real.png";
+  const auto link = std::filesystem::path(dir.path()) / "link.png";
+  std::ofstream(real) << "old";
+  std::filesystem::create_symlink("real.png", link);
+  WholeFileWriter w;
+  ASSERT_TRUE(w.Open(link.string()));
+  w.Write(std::string("new"));
+  ASSERT_TRUE(w.Commit()) << w.Error();
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadAll(real), "new");
+  EXPECT_EQ(EntriesIn(std::filesystem::path(dir.path())), 2u);
+}
+
+TEST(WholeFileWriter, ADeviceIsWrittenInPlaceAndStaysADevice) {
+  test::TempFolder dir;
+  const auto link = std::filesystem::path(dir.path()) / "null.png";
+  std::filesystem::create_symlink("/dev/null", link);
+  WholeFileWriter w;
+  ASSERT_TRUE(w.Open(link.string())) << w.Error();
+  w.Write(std::string("bytes"));
+  ASSERT_TRUE(w.Commit()) << w.Error();
+  struct stat info;
+  ASSERT_EQ(stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  EXPECT_EQ(EntriesIn(std::filesystem::path(dir.path())), 1u);
+}
+
+TEST(WholeFileWriter, AFifoWithoutAReaderIsRefusedAtOnce) {
+  test::TempFolder dir;
+  const auto fifo = std::filesystem::path(dir.path()) / "pipe.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  WholeFileWriter w;
+  EXPECT_FALSE(w.Open(fifo.string()));
+  EXPECT_NE(w.Error().find("pipe.png"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+}  // namespace
+}  // namespace velka

@@ -238,8 +238,7 @@ TEST(SdlBackendStart, NoDisplayGivesAOneLineMessageAndInstallsNothing) {
   std::string error;
   std::unique_ptr<SdlBackend> backend = SdlBackend::Create(Pc(), SdlOptions{}, &error);
   EXPECT_EQ(backend, nullptr);
-  EXPECT_EQ(error.rfind("no display for a window (SDL: ", 0), 0u) << error;
-  EXPECT_EQ(error.find('\n'), std::string::npos);
+  EXPECT_EQ(error, "no display: use --headless, or set DISPLAY");
   EXPECT_EQ(Pc().graphics, nullptr);
   EXPECT_EQ(Pc().host, nullptr);
   EXPECT_FALSE(Pc().ports.IsMapped(0x3C4));

@@ -9,7 +9,7 @@ namespace velka {
 
 namespace {
 
-constexpr const char* kUsage = " (use auto, mic, file:PATH, file:PATH#N, tone:HZ, noise or sweep)";
+constexpr const char* kUsage = " (use auto, mic, mic:NAME, file:PATH, file:PATH#N, tone:HZ, noise or sweep)";
 
 bool AllDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -25,6 +25,15 @@ bool ParseInputOption(std::string_view text, InputSpec* spec, std::string* error
   if (text == "auto") return true;
   if (text == "mic") {
     spec->kind = InputKind::kMic;
+    return true;
+  }
+  if (text.starts_with("mic:")) {
+    spec->kind = InputKind::kMic;
+    spec->device = std::string(text.substr(4));
+    if (spec->device.empty()) {
+      *error = "--input mic: needs a capture device's name or number (see velka --list-inputs)";
+      return false;
+    }
     return true;
   }
   if (text == "noise") {

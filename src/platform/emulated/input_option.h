@@ -1,4 +1,4 @@
-// The host option `--input auto|mic|file:PATH[#N]|tone:HZ|noise|sweep`: which
+// The host option `--input auto|mic[:NAME]|file:PATH[#N]|tone:HZ|noise|sweep`: which
 // source feeds the emulated card's converter.
 #pragma once
 #include <memory>
@@ -16,6 +16,7 @@ struct InputSpec {
   std::string path;   // kFile
   int channel = 1;    // kFile: 1-based
   double hz = 1000;   // kTone
+  std::string device;  // kMic: a capture device's name or list number; empty: the default one
 };
 
 inline constexpr double kDefaultToneHz = 1000.0;

@@ -1,37 +1,17 @@
 #include "platform/emulated/sound_card.h"
 
-#include <cctype>
+#include "platform/blaster.h"
 
 namespace velka {
 
-namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// The text after the first occurrence of `letter`, either case.
-std::string_view FieldAfter(std::string_view text, char letter) {
-  for (size_t i = 0; i < text.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[i])) == letter) return text.substr(i + 1);
-  return {};
-}
-
-}  // namespace
-
 CardSettings CardSettingsFromBlaster(std::string_view blaster) {
+  // The driver's own reading of the description, so that the card sits
+  // where the driver looks; a field that is missing or unusable keeps the
+  // factory setting.
   CardSettings settings;
-  const std::string_view a = FieldAfter(blaster, 'A');
-  int base = 0;
-  int digits = 0;
-  while (digits < static_cast<int>(a.size()) && digits < 3 && HexDigit(a[digits]) >= 0)
-    base = base * 16 + HexDigit(a[digits++]);
-  if (digits > 0 && base > 0) settings.base = static_cast<IoPort>(base);
-  const std::string_view h = FieldAfter(blaster, 'H');
-  if (!h.empty() && h[0] >= '5' && h[0] <= '7') settings.high_channel = h[0] - '0';
+  const BlasterFields fields = ParseBlasterFields(blaster);
+  if (fields.has_a && fields.base_port > 0) settings.base = fields.base_port;
+  if (fields.has_h && fields.high_dma >= 5 && fields.high_dma <= 7) settings.high_channel = fields.high_dma;
   return settings;
 }
 

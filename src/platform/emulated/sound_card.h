@@ -21,9 +21,10 @@ struct CardSettings {
   DspConfig dsp;
 };
 
-// The card's settings from a BLASTER description: the hexadecimal base after
-// "A" and the channel after "H". A field that is missing or unusable keeps
-// the card's factory setting (0x220, channel 5).
+// The card's settings from a BLASTER description, read as the driver reads
+// it (platform/blaster.h): the base of the A field and the channel of the H
+// field. A field that is missing (no A or H, letters being upper case) or
+// unusable keeps the card's factory setting (0x220, channel 5).
 CardSettings CardSettingsFromBlaster(std::string_view blaster);
 
 class EmulatedSoundCard {

@@ -17,8 +17,10 @@ namespace velka {
 class SoundFileSource : public SampleSource {
  public:
   ~SoundFileSource() override;
-  // Opens `path` and checks it. On failure: nullptr and a one-line message
-  // naming the file. `channel` counts from 1.
+  // Opens `path` and checks it: a regular file (a FIFO or a device is
+  // refused without waiting), a sampling rate from 1 Hz to 768 kHz, the
+  // channel there. On failure: nullptr and a one-line message naming the
+  // file. `channel` counts from 1.
   static std::unique_ptr<SoundFileSource> Open(const std::string& path, int channel, std::string* message);
 
   bool Start(int rate, std::string* message) override;
@@ -27,17 +29,24 @@ class SoundFileSource : public SampleSource {
 
   int FileRate() const { return file_rate_; }
   int Channels() const { return channels_; }
+  // Frames (samples per channel) in the file, one lap of the loop.
+  int64_t FileFrames() const { return file_frames_; }
 
  private:
   SoundFileSource() = default;
+  bool ReadChunk();  // the next chunk of the file (looped), converted
   int16_t NextFileSample();
+  void CopyFileSamples(int16_t* out, int count);
 
   std::string path_;
   SNDFILE* file_ = nullptr;
+  int fd_ = -1;  // the file libsndfile reads; closed after it
   int file_rate_ = 0;
+  int64_t file_frames_ = 0;
   int channels_ = 0;
   int channel_ = 0;  // 0-based
   std::vector<double> frames_;  // interleaved, one chunk, full scale 1.0
+  std::vector<int16_t> chunk_;  // the chunk's samples of the channel, as 16-bit words
   int frames_in_chunk_ = 0;
   int next_frame_ = 0;
   // Resampling state: the two file samples around the output instant.

@@ -18,6 +18,13 @@ class HeadlessHost : public Host {
   bool QuitRequested() override {
     return quit_ || QuitSignalled() || keyboard_ == nullptr || keyboard_->Exhausted();
   }
+  // A key wait: the clock goes at once to the end of the script's {WAIT},
+  // the only time a key script holds no key ready.
+  bool WaitForInput(double seconds) override {
+    const double rest = keyboard_ != nullptr ? keyboard_->WaitRemaining(clock_->Seconds()) : 0;
+    clock_->Sleep(rest > 0 ? rest + 1e-9 : seconds);
+    return true;
+  }
   void RequestQuit() { quit_ = true; }
   long long PollPoints() const { return poll_points_; }
 

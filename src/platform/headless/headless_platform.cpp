@@ -26,8 +26,13 @@ HeadlessPlatform::~HeadlessPlatform() {
     pc.text.SetTranscript(nullptr);
     pc.printer.Close();
   }
-  if (transcript_ != nullptr) std::fclose(transcript_);
+  if (transcript_ == stdout) {
+    std::fflush(stdout);
+  } else if (transcript_ != nullptr && transcript_ != transcript_file_.Stream()) {
+    std::fclose(transcript_);  // in memory
+  }
   std::free(memory_);
+  // transcript_file_ puts a transcript file in place as it goes.
 }
 
 bool HeadlessPlatform::Type(std::string_view script, std::string* error) {
@@ -35,6 +40,14 @@ bool HeadlessPlatform::Type(std::string_view script, std::string* error) {
   if (!ParseKeyScript(script, &steps, error)) return false;
   keyboard_.Append(steps);
   return true;
+}
+
+bool HeadlessPlatform::FinishTranscript(std::string* error) {
+  std::FILE* file = transcript_file_.Stream();
+  if (file == nullptr) return true;
+  if (Pc().host == &host_) Pc().text.SetTranscript(nullptr);
+  if (transcript_ == file) transcript_ = nullptr;
+  return transcript_file_.Finish(error);
 }
 
 std::string HeadlessPlatform::Transcript() {
@@ -47,14 +60,15 @@ std::unique_ptr<HeadlessPlatform> InstallHeadlessPlatform(const HeadlessOptions&
   std::vector<ScriptStep> steps;
   if (!ParseKeyScript(options.keys, &steps, error)) return nullptr;
   std::unique_ptr<HeadlessPlatform> platform(new HeadlessPlatform(options, std::move(steps)));
-  if (!options.transcript_path.empty()) {
-    platform->transcript_ = std::fopen(options.transcript_path.c_str(), "ab");
-    if (platform->transcript_ == nullptr) {
-      if (error != nullptr) {
-        *error = "velka: cannot open transcript " + options.transcript_path + ": " + std::strerror(errno);
-      }
+  if (options.transcript_path == "-") {
+    platform->transcript_ = stdout;
+  } else if (!options.transcript_path.empty()) {
+    std::string why;
+    if (!platform->transcript_file_.Open(options.transcript_path, &why)) {
+      if (error != nullptr) *error = "velka: " + why;
       return nullptr;
     }
+    platform->transcript_ = platform->transcript_file_.Stream();
   } else if (options.memory_transcript) {
     platform->transcript_ = open_memstream(&platform->memory_, &platform->memory_size_);
   }

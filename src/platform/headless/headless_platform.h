@@ -13,6 +13,7 @@
 #include "platform/headless/logging_speaker.h"
 #include "platform/headless/scripted_keyboard.h"
 #include "platform/headless/virtual_clock.h"
+#include "platform/transcript_file.h"
 
 namespace velka {
 
@@ -23,7 +24,7 @@ struct HeadlessOptions {
   // Where text glyphs are drawn; without one, a Graphics already in Pc()
   // (an emulated screen installed before) is kept.
   Graphics* graphics = nullptr;
-  std::string transcript_path;           // appended to when set
+  std::string transcript_path;           // appended to when set; "-" is stdout
   bool memory_transcript = true;         // otherwise kept in memory for Transcript()
 };
 
@@ -42,6 +43,10 @@ class HeadlessPlatform {
   bool Type(std::string_view script, std::string* error = nullptr);
   // Everything written to the text screen so far (in-memory transcript only).
   std::string Transcript();
+  // Puts the transcript file in place (see TranscriptFile); false with
+  // `error` set when it could not be written. The destructor does it too,
+  // reporting a failure on stderr.
+  bool FinishTranscript(std::string* error);
 
  private:
   friend std::unique_ptr<HeadlessPlatform> InstallHeadlessPlatform(const HeadlessOptions&, std::string*);
@@ -52,6 +57,7 @@ class HeadlessPlatform {
   HeadlessHost host_;
   LoggingSpeaker speaker_;
   Graphics* graphics_ = nullptr;  // the one the options gave
+  TranscriptFile transcript_file_;
   std::FILE* transcript_ = nullptr;
   char* memory_ = nullptr;  // open_memstream's buffer
   size_t memory_size_ = 0;

@@ -8,9 +8,14 @@
 
 #include "platform/code_page_437.h"
 #include "platform/keyboard.h"
+#include "platform/user_file.h"
 
 namespace velka {
 namespace {
+
+// Key scripts are often generated, with long runs of keys: their limit is
+// higher than that of the files typed by hand.
+constexpr size_t kKeyScriptLimit = size_t{16} << 20;
 
 struct NamedKey {
   const char* name;
@@ -60,8 +65,22 @@ int KeyNamed(const std::string& name) {
   return kNoKey;
 }
 
+// The message stays one line: control characters of the script's text
+// quoted in it are shown as \xNN.
 bool Fail(std::string* error, std::string message) {
-  if (error != nullptr) *error = "velka: key script: " + message;
+  if (error == nullptr) return false;
+  std::string line;
+  for (unsigned char ch : message) {
+    if (ch < 0x20 || ch == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      line += "\\x";
+      line += kHex[ch >> 4];
+      line += kHex[ch & 15];
+    } else {
+      line += static_cast<char>(ch);
+    }
+  }
+  *error = "velka: key script: " + line;
   return false;
 }
 
@@ -118,6 +137,10 @@ bool ParseBraced(std::string_view inside, ScriptStep* step, std::string* error) 
     step->kind = ScriptStep::Kind::kShot;
     step->name = std::string(Trim(argument));
     if (step->name.empty()) return Fail(error, "{SHOT} needs a file name");
+    const std::string upper = Upper(step->name);
+    if (upper.size() <= 4 || upper.compare(upper.size() - 4, 4, ".PNG") != 0) {
+      return Fail(error, "{SHOT} takes a name ending in .png, not \"" + step->name + "\"");
+    }
     return true;
   }
   const int key = argument.empty() ? KeyNamed(word) : kNoKey;
@@ -169,19 +192,11 @@ bool LoadKeyScriptText(std::string_view option, std::string* text, std::string* 
     return true;
   }
   const std::string path(option.substr(1));
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    if (error != nullptr) *error = "velka: cannot read key script " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  text->clear();
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) {
-    if (error != nullptr) *error = "velka: cannot read key script " + path;
+  std::string message;
+  if (ReadUserFile(path, text, &message, {}, kKeyScriptLimit) != kUserFileRead) {
+    if (error != nullptr) {
+      *error = "velka: cannot read key script " + (message.empty() ? path + ": no such file" : message);
+    }
     return false;
   }
   return true;

@@ -4,7 +4,7 @@
 //   {RIGHT} {HOME} {END} {PGUP} {PGDN} {INS} {DEL} {CTRL-LEFT} {CTRL-RIGHT}
 //   {CTRL-HOME} {CTRL-END} {CTRL-PGUP} {CTRL-PGDN} {CTRL-UP} {CTRL-DOWN}
 //   {WAIT 2.5}      no key until 2.5 s have passed on the program's clock
-//   {SHOT name.png} a screenshot at that point
+//   {SHOT name.png} a screenshot at that point (the name ends in .png)
 //   {{              a literal "{"
 // Names are case-insensitive. Line ends (CR, LF) are skipped, so a script file
 // may be spread over lines; Enter is {ENTER}. UTF-8 characters that code page
@@ -29,7 +29,8 @@ struct ScriptStep {
 bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>* steps, std::string* error);
 
 // The text of a --keys option: the option itself, or the contents of FILE
-// for "@FILE". false with `error` set when the file cannot be read.
+// for "@FILE", a regular file of at most 16 MB. false with `error` set (one
+// line) when the file cannot be read.
 bool LoadKeyScriptText(std::string_view option, std::string* text, std::string* error);
 
 }  // namespace velka

@@ -6,6 +6,7 @@
 
 #include "platform/emulated/vga_graphics.h"
 #include "platform/platform.h"
+#include "platform/whole_file.h"
 
 namespace velka {
 
@@ -19,20 +20,32 @@ bool SaveScreenshot(const EmulatedVga& vga, const std::string& path, std::string
 }
 
 bool WritePng(const RgbPicture& picture, const std::string& path, std::string* error) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.rgb.size() < static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3) {
+    if (error != nullptr) *error = "screenshot not saved: the picture for " + path + " holds fewer pixels than its size";
+    return false;
+  }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(picture.width);
   image.height = static_cast<png_uint_32>(picture.height);
   image.format = PNG_FORMAT_RGB;
-  if (picture.width <= 0 || picture.height <= 0 ||
-      picture.rgb.size() < static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3) {
-    if (error != nullptr) *error = "cannot write the picture " + path + " (it holds fewer pixels than its size)";
+  // Into a temporary file beside the target, renamed over it only when the
+  // whole picture is on disk: a full disk leaves the earlier picture as it
+  // was.
+  WholeFileWriter writer;
+  if (!writer.Open(path)) {
+    if (error != nullptr) *error = "screenshot not saved: " + writer.Error();
     return false;
   }
-  if (!png_image_write_to_file(&image, path.c_str(), 0, picture.rgb.data(), picture.width * 3, nullptr)) {
-    if (error != nullptr) *error = "cannot write the screenshot " + path + " (" + image.message + ")";
+  if (!png_image_write_to_stdio(&image, writer.Stream(), 0, picture.rgb.data(), picture.width * 3, nullptr)) {
+    if (error != nullptr) *error = "screenshot not saved: cannot write " + path + " (" + image.message + ")";
     png_image_free(&image);
+    return false;  // the writer drops the temporary file
+  }
+  if (!writer.Commit()) {
+    if (error != nullptr) *error = "screenshot not saved: " + writer.Error();
     return false;
   }
   return true;

@@ -9,7 +9,8 @@
 
 namespace velka {
 
-// false with `error` set (one line) when the file cannot be written.
+// false with `error` set (one line) when the file cannot be written; an
+// earlier file of that name is then left as it was.
 bool SaveScreenshot(const EmulatedVga& vga, const std::string& path, std::string* error);
 // The same for the emulated screen installed in Pc() (SDL or headless);
 // false with `error` set when there is none.

@@ -23,6 +23,9 @@ class ScriptedKeyboard : public Keyboard {
   // A poll point (the host's, when one is installed), then the next key.
   int Poll() override;
 
+  // Seconds at `now` until a {WAIT} being waited out lets the next key
+  // through; 0 when no wait holds the keys back.
+  double WaitRemaining(double now) const { return waiting_ && wait_until_ > now ? wait_until_ - now : 0; }
   // Every step done, the last key taken.
   bool Exhausted() const { return next_ == steps_.size(); }
   // Keys appended later, for tests that type step by step.

@@ -23,10 +23,14 @@ class SdlHost : public Host {
       : window_(window), keyboard_(keyboard), vga_(vga) {}
   void PollPoint() override;
   bool QuitRequested() override { return quit_; }
+  // Sleeps on SDL's event queue: any event (a key, the window exposed or
+  // closed) ends the wait; a screen change still to be shown shortens it.
+  bool WaitForInput(double seconds) override;
   // Shows the screen now, whatever the time since the last refresh.
   void Refresh();
 
  private:
+  void HandleEvent(const SDL_Event& event);
   static constexpr uint64_t kRefreshMs = 1000 / 60 + 1;  // at most 60 refreshes a second
   SdlWindow& window_;
   SdlKeyboard& keyboard_;

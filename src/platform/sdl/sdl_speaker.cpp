@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/sdl/quiet_stderr.h"
+
 namespace velka {
 
 SdlSpeaker::SdlSpeaker() {
+  QuietStderr quiet;  // the sound libraries' probing; the outcome is said below
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "velka: no audio output, the speaker is silent (SDL: %s)\n", SDL_GetError());
+    failure_ = std::string("no audio output, the speaker is silent (SDL: ") + SDL_GetError() + ")";
     return;
   }
   subsystem_ = true;
@@ -21,7 +24,11 @@ SdlSpeaker::SdlSpeaker() {
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device_ == 0) {
-    std::fprintf(stderr, "velka: no audio output device, the speaker is silent (SDL: %s)\n", SDL_GetError());
+    failure_ = std::string("no audio output device, the speaker is silent (SDL: ") + SDL_GetError() + ")";
+    // Without a device the subsystem only costs: ALSA's keeps a thread
+    // polling for new devices.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
     return;
   }
   SDL_PauseAudioDevice(device_, 0);

@@ -4,6 +4,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/sdl/square_wave.h"
 #include "platform/speaker.h"
 
@@ -20,6 +22,8 @@ class SdlSpeaker : public Speaker {
   void Beep() override;
   void Tone(double hz, double seconds) override;
   bool HasDevice() const { return device_ != 0; }
+  // Without a device: why, in one line (the backend says it on stderr).
+  const std::string& Failure() const { return failure_; }
 
  private:
   static constexpr int kSampleRate = 44100;
@@ -27,6 +31,7 @@ class SdlSpeaker : public Speaker {
   SquareWave wave_{kSampleRate};
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_ = false;
+  std::string failure_;
 };
 
 }  // namespace velka

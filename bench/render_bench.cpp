@@ -1,0 +1,135 @@
+// Whole-file rendering against a peer: a 60 s, 44100 Hz mono WAV made here,
+// rendered by the velka program with FFT 1024 and no overlap, and by sox's
+// spectrogram effect with the same number of columns, both as processes of
+// their own, timed in the same run.
+#include <benchmark/benchmark.h>
+#include <sndfile.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kSeconds = 60;
+constexpr int kFft = 1024;
+
+std::string Folder() {
+  static const std::string folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velka-render-bench-XXXXXX").string();
+    return std::string(mkdtemp(pattern.data()) != nullptr ? pattern : "/tmp");
+  }();
+  return folder;
+}
+std::string Input() { return Folder() + "/in.wav"; }
+
+// A tone gliding over the band with a little noise: a picture with content.
+bool MakeInput() {
+  SF_INFO info{};
+  info.samplerate = kRate;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* file = sf_open(Input().c_str(), SFM_WRITE, &info);
+  if (file == nullptr) return false;
+  std::vector<short> chunk(kRate);
+  double phase = 0;
+  uint32_t noise = 1;
+  for (int s = 0; s < kSeconds; ++s) {
+    for (int i = 0; i < kRate; ++i) {
+      const double t = s + static_cast<double>(i) / kRate;
+      phase += 2 * M_PI * (200 + 9000 * (0.5 + 0.5 * std::sin(t / 7))) / kRate;
+      noise = noise * 1664525u + 1013904223u;
+      chunk[i] = static_cast<short>(9000 * std::sin(phase) + static_cast<int>(noise >> 24) - 128);
+    }
+    sf_write_short(file, chunk.data(), kRate);
+  }
+  return sf_close(file) == 0;
+}
+
+int Run(const std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> VelkaCommand() {
+  return {VELKA_PROGRAM, "--render", Folder() + "/velka.png", "--commands", "FFT 1024,OVL 0",
+          "--input", "file:" + Input()};
+}
+
+// Columns of a render: whole frames of 1024 samples over the samples and
+// the 9 words that lead the first block.
+int Columns() { return (kRate * kSeconds + 9) / kFft; }
+
+std::vector<std::string> SoxCommand() {
+  return {"sox", Input(), "-n", "spectrogram", "-x", std::to_string(Columns()), "-y", "513",
+          "-o", Folder() + "/sox.png"};
+}
+
+void Render(benchmark::State& state, std::vector<std::string> (*command)()) {
+  const std::vector<std::string> words = command();
+  for (auto _ : state) {
+    if (Run(words) != 0) {
+      state.SkipWithError(("failed: " + words[0]).c_str());
+      break;
+    }
+  }
+}
+
+void BM_VelkaRender(benchmark::State& state) { Render(state, VelkaCommand); }
+void BM_SoxSpectrogram(benchmark::State& state) { Render(state, SoxCommand); }
+BENCHMARK(BM_VelkaRender)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SoxSpectrogram)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Keeps the mean real time of each benchmark for the summary line.
+class Collecting : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (!run.error_occurred) seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!MakeInput()) {
+    std::fprintf(stderr, "render bench: cannot write %s\n", Input().c_str());
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  Collecting reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double velka = reporter.seconds["BM_VelkaRender/min_time:2.000/real_time"];
+  const double sox = reporter.seconds["BM_SoxSpectrogram/min_time:2.000/real_time"];
+  if (velka > 0 && sox > 0)
+    std::printf("render 60 s 44100 Hz FFT 1024: velka %.3f s, sox %.3f s, sox/velka %.1f\n", velka, sox, sox / velka);
+  else
+    std::printf("render 60 s 44100 Hz FFT 1024: a program failed (velka %.3f s, sox %.3f s)\n", velka, sox);
+  std::filesystem::remove_all(Folder());
+  return 0;
+}

@@ -1,0 +1,149 @@
+#include "acquisition/play_header.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "output/sample_header.h"
+#include "output/wav_file.h"
+#include "platform/dos_file.h"
+#include "platform/number_text.h"
+#include "platform/platform.h"
+#include "platform/sound_file_decode.h"
+#include "settings/settings.h"
+
+namespace velka {
+
+PlaybackState Playback;
+
+namespace {
+
+constexpr int32_t kFallbackPlayRate = 32000;
+
+struct RateCodeRate {
+  const char* code;
+  float rate;
+};
+constexpr RateCodeRate kRateCodes[] = {{"M08", 8000},  {"M09", 9600},  {"M11", 11025}, {"M16", 16000},
+                                       {"M22", 22050}, {"M32", 32000}, {"M44", 44100}};
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+int32_t Rounded(float value) { return static_cast<int32_t>(RoundHalfEven(value)); }
+
+// DAP and WAV: the rate of the file when it is one the card plays.
+int32_t HeaderPlayRate(float rate) { return rate >= 5000 && rate <= 45000 ? Rounded(rate) : kFallbackPlayRate; }
+
+void SayOnALine(const std::string& message) {
+  TextScreen& text = Pc().text;
+  if (text.Col() != 1) text.NewLine();
+  text.Print(" " + message);
+  text.NewLine();
+}
+
+bool UseConverted(const std::string& file, int channel) {
+  DecodedSound sound;
+  std::string message;
+  if (DecodeSoundFile(file, channel, &sound, &message) != 0) {
+    SayOnALine(message);
+    return false;
+  }
+  Playback.converted_handle = sound.handle;
+  Playback.data_start = 1;
+  Playback.data_bytes = sound.data_bytes;
+  Settings.SF = static_cast<float>(sound.rate);
+  Playback.default_play_rate = HeaderPlayRate(Settings.SF);
+  return true;
+}
+
+bool ReadWav(const std::string& file, int channel) {
+  WavHeaderFields shown;
+  if (ShowWavHeader(file, &shown) != 0) return false;
+  WavLayout layout;
+  if (ReadWavLayout(file, &layout) == 0 && IsPlainWav(layout) && channel == 1) {
+    Playback.data_start = layout.data_offset + 1;
+    Playback.data_bytes = layout.data_bytes;
+    Settings.SF = static_cast<float>(layout.sample_rate);
+    Playback.default_play_rate = HeaderPlayRate(Settings.SF);
+    return true;
+  }
+  return UseConverted(file, channel);
+}
+
+bool IsSampleFileExtension(const std::string& extension) {
+  if (extension == "DAP") return true;
+  for (const RateCodeRate& r : kRateCodes)
+    if (extension == r.code) return true;
+  return false;
+}
+
+// A sound file of another kind that libsndfile knows (FLAC, AIFF, ...) is
+// converted; anything else is read as a sample file.
+bool LooksLikeOtherSoundFile(const std::string& file) {
+  DecodedSound sound;
+  std::string message;
+  if (DecodeSoundFile(file, 1, &sound, &message) != 0) return false;
+  DosClose(sound.handle);
+  return true;
+}
+
+bool ReadSampleFile(const std::string& file) {
+  int error = 0;
+  const int16_t handle = DosOpen(file, FileAccess::kRead, kShareDenyNone, &error);
+  if (handle == kNoHandle) return false;
+  char header[kSampleHeaderBytes];
+  const int32_t got = DosRead(handle, header, kSampleHeaderBytes, &error);
+  const int32_t length = DosLength(handle);
+  DosClose(handle);
+  Playback.header_text.assign(header, static_cast<size_t>(got));
+  Playback.data_bytes = length > kSampleHeaderBytes ? length - kSampleHeaderBytes : 0;
+  Playback.data_start = kSampleHeaderBytes + 1;
+  // A header without a rate (a file too short, or not a sample file) keeps
+  // the rate in force: the analysis cannot work at 0 samples per second.
+  const double header_rate =
+      TextValue(Playback.header_text.substr(std::min<size_t>(kHeaderRateAt, Playback.header_text.size()), kHeaderRateWidth));
+  if (header_rate > 0) Settings.SF = static_cast<float>(header_rate);
+  if (Playback.extension == "DAP") {
+    Playback.default_play_rate = HeaderPlayRate(Settings.SF);
+    return true;
+  }
+  for (const RateCodeRate& r : kRateCodes)
+    if (Playback.extension == r.code) Settings.SF = r.rate;
+  Playback.default_play_rate = Rounded(Settings.SF);
+  if (Playback.default_play_rate == 0) Playback.default_play_rate = kFallbackPlayRate;
+  return true;
+}
+
+}  // namespace
+
+int32_t StartOffsetBytes(double seconds, float rate) {
+  const int64_t samples = RoundHalfEven(seconds * static_cast<double>(rate));
+  if (samples <= 0) return 0;
+  return samples > INT32_MAX / 2 ? INT32_MAX - 1 : static_cast<int32_t>(samples * 2);
+}
+
+void ForgetPlayFile() {
+  if (Playback.converted_handle != kNoHandle) DosClose(Playback.converted_handle);
+  Playback.converted_handle = kNoHandle;
+  Playback.header_text.clear();
+  Playback.file_name.clear();
+}
+
+bool ReadPlayHeader(const std::string& name) {
+  ForgetPlayFile();
+  Playback.saved_rate = Settings.SF;
+  std::string file = Upper(name);
+  int channel = 1;
+  if (!DosExists(file)) channel = SplitChannelSuffix(&file);
+  Playback.file_name = file;
+  Playback.extension = file.size() >= 3 ? file.substr(file.size() - 3) : file;
+  Playback.start_offset = 0;
+  Playback.samples_read = 0;
+  if (Playback.extension == "WAV") return ReadWav(file, channel);
+  if (!IsSampleFileExtension(Playback.extension) && LooksLikeOtherSoundFile(file)) return UseConverted(file, channel);
+  return ReadSampleFile(file);
+}
+
+}  // namespace velka

@@ -1,0 +1,113 @@
+#include "output/save_recording.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "output/sample_header.h"
+#include "output/wav_file.h"
+#include "platform/dos_file.h"
+#include "platform/dos_short_name.h"
+#include "platform/number_text.h"
+#include "platform/platform.h"
+#include "platform/whole_file.h"
+#include "settings/settings.h"
+
+namespace velka {
+
+namespace {
+
+constexpr int32_t kFirstDataByte = kSampleHeaderBytes + 1;
+constexpr int32_t kLargestChunk = 16384;
+
+unsigned char chunk[kLargestChunk];
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Copies one chunk from the source into the copy: the bytes read, or -1
+// when the copy could not take them.
+int32_t CopyChunk(int16_t source, int32_t bytes, WholeFileWriter& copy, bool keep_short) {
+  int error = 0;
+  const int32_t got = DosRead(source, chunk, bytes, &error);
+  if (got < bytes && !keep_short) return got;
+  if (got > 0 && !copy.Write(chunk, static_cast<size_t>(got))) return -1;
+  return got;
+}
+
+}  // namespace
+
+bool NamesWavFile(std::string_view name) { return name.size() >= 3 && Upper(name.substr(name.size() - 3)) == "WAV"; }
+
+int SaveRecording(std::string_view source, float rate, int32_t write_position, int32_t block_bytes,
+                  std::string_view destination, std::string* message) {
+  const std::string shown(destination);
+  const bool wav = NamesWavFile(destination);
+  const int32_t header_bytes = wav ? kWavHeaderBytes : kSampleHeaderBytes;
+  block_bytes = std::clamp(block_bytes, int32_t{1}, kLargestChunk);
+  int error = 0;
+  const int16_t in = DosOpen(source, FileAccess::kRead, kShareDenyNone, &error);
+  if (in == kNoHandle) {
+    *message = "Cannot read the recording " + std::string(source);
+    return -1;
+  }
+  const std::string host = Pc().dos.HostPath(destination);
+  WholeFileWriter copy;
+  if (host.empty() || !copy.Open(host)) {
+    DosClose(in);
+    *message = "Cannot write " + shown + (host.empty() ? ": no such drive" : ": " + copy.Error());
+    return -1;
+  }
+  // The header bytes of the recording first: a sample file keeps its date,
+  // rate and texts; a WAV file gets its own header over them at the end.
+  CopyChunk(in, header_bytes, copy, true);
+  int64_t written = std::min<int64_t>(DosLength(in), header_bytes);
+  // Oldest data: from the write position to the end, whole chunks.
+  DosSeek(in, write_position);
+  while (true) {
+    const int32_t got = CopyChunk(in, block_bytes, copy, false);
+    if (got < block_bytes) break;
+    written += got;
+  }
+  // Newest data: from the first data byte up to the end-marker block.
+  if (write_position > kFirstDataByte) {
+    DosSeek(in, kFirstDataByte);
+    do {
+      const int32_t got = CopyChunk(in, block_bytes, copy, true);
+      if (got <= 0) break;
+      written += got;
+      if (got < block_bytes) break;
+    } while (DosPosition(in) < write_position - block_bytes);
+  }
+  DosClose(in);
+  if (wav) {
+    const int32_t wav_rate = static_cast<int32_t>(RoundHalfEven(rate)) / std::max<int16_t>(Settings.DECIMATE, 1);
+    const std::string header = WavHeaderBytes(1, wav_rate, 2, 16, static_cast<int32_t>(written));
+    std::FILE* stream = copy.Stream();
+    if (written < kWavHeaderBytes || std::fseek(stream, 0, SEEK_SET) != 0 ||
+        std::fwrite(header.data(), 1, header.size(), stream) != header.size() ||
+        std::fseek(stream, 0, SEEK_END) != 0) {
+      copy.Abandon();
+      *message = "Cannot write " + shown + ": the recording is shorter than a WAV header";
+      return -1;
+    }
+  }
+  if (!copy.Commit()) {
+    *message = "Cannot write " + shown + ": " + copy.Error();
+    return -1;
+  }
+  return 0;
+}
+
+std::string SaveName(std::string_view typed, SaveKind kind) {
+  std::string name = Upper(typed);
+  if (name.empty()) return {};
+  if (kind != SaveKind::kRename && name.find(':') == std::string::npos) name = Settings.RECPATH + name;
+  if (name.find('.') == std::string::npos) name += kind == SaveKind::kWav ? ".WAV" : "." + Settings.RateCode;
+  return DosShortName(name);
+}
+
+}  // namespace velka

@@ -1,0 +1,61 @@
+// The tracking slot of the run's hook chain: the peak of each drawn line,
+// its status at row 30 column 36, the track file record and the panel plot.
+#include <cmath>
+#include <string>
+
+#include "analysis/envelope.h"
+#include "analysis/frame_schedule.h"
+#include "analysis/tracking.h"
+#include "display/video.h"
+#include "output/run_file_message.h"
+#include "output/run_hooks_output.h"
+#include "output/track_file.h"
+#include "settings/settings.h"
+#include "platform/number_text.h"
+#include "platform/platform.h"
+
+namespace velka {
+
+namespace {
+
+constexpr int kStatusRow = 30;
+constexpr int kStatusColumn = 36;
+constexpr int kStatusColour = 15;
+constexpr int kPanelRight = 632, kPanelTop = 16, kPanelHeight = 100;
+constexpr int kPlotColour = 15;
+
+void PlotPeak() {
+  const SettingsBlock& s = Settings;
+  const float x = static_cast<float>(kPanelRight - s.YSIZE) +
+                  static_cast<float>(Track.peak_line) / static_cast<float>(s.FFT) * 512.0f;
+  const float y = kPanelTop + kPanelHeight - 20.0f * std::log10(static_cast<float>(Track.peak_value));
+  PutPixel(static_cast<int>(RoundHalfEven(x)), static_cast<int>(RoundHalfEven(y)), kPlotColour);
+}
+
+class TrackingHook final : public FrameHook {
+ public:
+  int TrackedPixel(const int16_t* line, int lines) override {
+    const SettingsBlock& s = Settings;
+    if (s.TRACK != 1) return 0;
+    ShowRunFileMessage();
+    TextScreen& text = Pc().text;
+    if (TrackLine(line, lines, SpectraCount) == 0) {
+      text.PrintAt(kStatusRow, kStatusColumn, std::string(24, ' '), kStatusColour);
+      return 0;
+    }
+    text.PrintAt(kStatusRow, kStatusColumn,
+                 "Track" + PrintInt(Track.peak_line) + PrintNumber(Track.hz) + "Hz " + "    ", kStatusColour);
+    AppendTrackRecord(TrackRecord(SpectraCount, Track.seconds, Track.hz, Track.level, Track.db, Envelope.pp));
+    if (s.TRACKMODE == 2) PlotPeak();
+    return Track.pixel;
+  }
+  void AfterFrame(const int16_t*, int, const int16_t*, int) override { ShowRunFileMessage(); }
+};
+
+TrackingHook Hook;
+
+}  // namespace
+
+FrameHook& TrackingRunHook() { return Hook; }
+
+}  // namespace velka

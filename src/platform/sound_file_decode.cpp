@@ -1,0 +1,97 @@
+#include "platform/sound_file_decode.h"
+
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/dos_file.h"
+#include "platform/platform.h"
+
+namespace velka {
+
+namespace {
+
+constexpr sf_count_t kChunkFrames = 4096;
+constexpr int64_t kLargestData = INT32_MAX - 1;
+
+}  // namespace
+
+int SplitChannelSuffix(std::string* name) {
+  const size_t hash = name->rfind('#');
+  if (hash == std::string::npos || hash + 1 == name->size()) return 1;
+  int channel = 0;
+  for (size_t i = hash + 1; i < name->size(); ++i) {
+    const char c = (*name)[i];
+    if (c < '0' || c > '9' || channel > 1000) return 1;
+    channel = channel * 10 + (c - '0');
+  }
+  if (channel < 1) return 1;
+  name->resize(hash);
+  return channel;
+}
+
+int DecodeSoundFile(std::string_view dos_name, int channel, DecodedSound* out, std::string* message) {
+  const std::string path = Pc().dos.HostPath(dos_name);
+  SF_INFO info{};
+  SNDFILE* file = path.empty() ? nullptr : sf_open(path.c_str(), SFM_READ, &info);
+  if (file == nullptr) {
+    *message = std::string(dos_name) + ": not a sound file that can be read (" + sf_strerror(nullptr) + ")";
+    return -1;
+  }
+  if (info.channels <= 0 || channel < 1 || channel > info.channels) {
+    *message = std::string(dos_name) + " has " + std::to_string(info.channels) + " channel" +
+               (info.channels == 1 ? "" : "s") + ", not a channel " + std::to_string(channel);
+    sf_close(file);
+    return -1;
+  }
+  std::FILE* temporary = std::tmpfile();
+  if (temporary == nullptr) {
+    *message = std::string(dos_name) + ": no room for the converted samples";
+    sf_close(file);
+    return -1;
+  }
+  // Doubles at full scale 1.0 take integer data of any width exactly; float
+  // data beyond full scale is clipped.
+  sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+  std::vector<double> frames(static_cast<size_t>(kChunkFrames) * info.channels);
+  std::vector<unsigned char> bytes(static_cast<size_t>(kChunkFrames) * 2);
+  int64_t data_bytes = 0;
+  bool ok = true;
+  sf_count_t got;
+  while (ok && data_bytes < kLargestData && (got = sf_readf_double(file, frames.data(), kChunkFrames)) > 0) {
+    for (sf_count_t i = 0; i < got; ++i) {
+      const double v = std::nearbyint(frames[static_cast<size_t>(i) * info.channels + channel - 1] * 32768.0);
+      const int16_t s = static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0));
+      bytes[2 * i] = static_cast<unsigned char>(s & 0xFF);
+      bytes[2 * i + 1] = static_cast<unsigned char>((s >> 8) & 0xFF);
+    }
+    ok = std::fwrite(bytes.data(), 1, static_cast<size_t>(got) * 2, temporary) == static_cast<size_t>(got) * 2;
+    data_bytes += got * 2;
+  }
+  sf_close(file);
+  if (!ok || std::fflush(temporary) != 0) {
+    std::fclose(temporary);
+    *message = std::string(dos_name) + ": no room for the converted samples";
+    return -1;
+  }
+  const int fd = dup(fileno(temporary));
+  std::fclose(temporary);
+  int error = 0;
+  const int16_t handle = fd < 0 ? kNoHandle : DosAdoptHostFile(fd, &error);
+  if (handle == kNoHandle) {
+    *message = std::string(dos_name) + ": too many open files";
+    return -1;
+  }
+  DosSeek(handle, 1);
+  out->handle = handle;
+  out->rate = info.samplerate;
+  out->data_bytes = static_cast<int32_t>(std::min(data_bytes, kLargestData));
+  out->channels = info.channels;
+  return 0;
+}
+
+}  // namespace velka

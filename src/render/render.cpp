@@ -1,0 +1,192 @@
+#include "render/render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "acquisition/block_conditioning.h"
+#include "acquisition/capture_ring.h"
+#include "analysis/frame_schedule.h"
+#include "analysis/run_hooks.h"
+#include "analysis/spectrum.h"
+#include "platform/emulated/sound_file_source.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/platform.h"
+#include "platform/whole_file.h"
+#include "render/column_store.h"
+#include "render/render_axes.h"
+#include "render/render_rows.h"
+#include "render/render_settings.h"
+#include "settings/settings.h"
+
+namespace velka {
+
+namespace {
+
+// A live block is read this many words before its end, so every block
+// begins with the last words of the one before it; the render hands the
+// analysis the same windows. Before the file starts they are silence.
+constexpr int kLead = kBlockLead;
+
+// Collects each column and what the CSV says of it. A column is complete
+// when the frame schedule draws it; the envelope of its frames arrives with
+// each frame after it.
+class RenderSink final : public ColumnSink, public FrameHook {
+ public:
+  // `csv` may be null: no rows are kept.
+  RenderSink(ColumnStore* store, WholeFileWriter* csv, int lines) : store_(store), csv_(csv), lines_(lines) {}
+
+  void DrawColumn(int, const int16_t* levels, int count) override {
+    store_->Add(levels, count);
+    if (csv_ == nullptr) return;
+    ColumnRow& row = row_;
+    row = ColumnRow{};
+    const SettingsBlock& st = Settings;
+    const int pack = std::max<int>(st.PACK, 1);
+    const int32_t first_frame = SpectraCount - (pack - 1);
+    row.time_s = st.EffectiveRate > 0 ? static_cast<double>(first_frame) * st.Xstep / st.EffectiveRate : 0;
+    if (st.TRACK == 1)
+      FindPeak(SpectrumLine, std::max<int>(st.TrackBinLow, 1), std::min<int>(st.TrackBinHigh, lines_), &row);
+    else
+      FindPeak(SpectrumLine, 1, lines_, &row);
+    envelope_pending_ = true;
+  }
+
+  // Tracking (the peak pixel) comes from the run's hooks, as on the screen.
+  int TrackedPixel(const int16_t* line, int lines) override { return RunHooks().TrackedPixel(line, lines); }
+
+  void AfterFrame(const int16_t* frame, int available, const int16_t* line, int lines) override {
+    RunHooks().AfterFrame(frame, available, line, lines);
+    if (csv_ == nullptr) return;
+    envelope_ = std::max(envelope_, FrameEnvelope(frame, available, line, lines));
+    if (envelope_pending_) {
+      // The row is complete with the envelope of the column's last frame.
+      row_.envelope = envelope_;
+      csv_->Write(CsvRow(row_) + "\r\n");
+      envelope_pending_ = false;
+      envelope_ = 0;
+    }
+  }
+  void AfterPackedColumn() override { RunHooks().AfterPackedColumn(); }
+
+ private:
+  ColumnStore* store_;
+  WholeFileWriter* csv_;
+  ColumnRow row_;
+  int lines_;
+  bool envelope_pending_ = false;
+  int32_t envelope_ = 0;
+};
+
+class Progress {
+ public:
+  Progress(bool shown, int64_t total) : shown_(shown && total > 0), total_(total) {}
+  ~Progress() {
+    if (shown_ && drawn_ >= 0) std::fputs("\n", stderr);
+  }
+  void At(int64_t done) {
+    if (!shown_) return;
+    const int percent = static_cast<int>(std::min<int64_t>(100, done * 100 / total_));
+    if (percent == drawn_) return;
+    drawn_ = percent;
+    char bar[41];
+    const int filled = percent * 40 / 100;
+    for (int i = 0; i < 40; ++i) bar[i] = i < filled ? '#' : '.';
+    bar[40] = 0;
+    std::fprintf(stderr, "\rrendering [%s] %3d%%", bar, percent);
+    std::fflush(stderr);
+  }
+
+ private:
+  bool shown_;
+  int64_t total_;
+  int drawn_ = -1;
+};
+
+}  // namespace
+
+int RenderFile(const RenderRequest& request, std::string* error) {
+  std::string message;
+  std::unique_ptr<SoundFileSource> source = SoundFileSource::Open(request.input_path, request.channel, &message);
+  if (source == nullptr) {
+    *error = message;
+    return 1;
+  }
+  // The interpreter and the setup files need the platform's text screen and
+  // DOS services; with no keys, any question gets an empty reply.
+  HeadlessOptions headless;
+  std::unique_ptr<HeadlessPlatform> platform = InstallHeadlessPlatform(headless, &message);
+  if (platform == nullptr) {
+    *error = message;
+    return 1;
+  }
+  if (!PrepareRenderSettings(request, source->FileRate(), error)) return 1;
+
+  const SettingsBlock& st = Settings;
+  const int rate = static_cast<int>(std::lround(st.SF));
+  const int block = std::clamp<int>(st.BLOCK, kLead + 1, kMaxBlockSize);
+  const int decimate = std::max<int>(st.DECIMATE, 1);
+  const int ysize = std::clamp<int>(st.YSIZE, 1, kMaxColumn);
+  const int lines = NormalLayoutLines(st.FFT, ysize);
+  const int64_t total = static_cast<int64_t>(
+      std::floor(static_cast<double>(source->FileFrames()) * rate / source->FileRate()));
+  if (total <= 0) {
+    *error = "the sound file " + request.input_path + " holds no samples";
+    return 1;
+  }
+  source->Start(rate, &message);
+
+  // The CSV goes to its temporary file row by row, so that its rows take no
+  // memory; it replaces the final name only after the picture is written.
+  WholeFileWriter csv;
+  const bool with_csv = !request.csv_path.empty();
+  if (with_csv) {
+    if (!csv.Open(request.csv_path)) {
+      *error = csv.Error();
+      return 1;
+    }
+    csv.Write(std::string(kCsvHeader) + "\r\n");
+  }
+  ColumnStore store(ysize);
+  RenderSink sink(&store, with_csv ? &csv : nullptr, lines);
+  ResetFrameSchedule();
+  SpectraCount = 0;
+  ColumnX = 0;
+  std::fill(BlockBuffer, BlockBuffer + kBlockBufferWords, int16_t{0});
+  Progress progress(request.progress, total);
+  // Block k holds samples k*B - 9 .. k*B + B - 10 of the stream, as a live
+  // block read 9 words early does: the first begins with 9 words of silence.
+  for (int64_t consumed = 0; consumed < total;) {
+    const int lead = consumed == 0 ? kLead : 0;
+    std::fill(BlockBuffer, BlockBuffer + lead, int16_t{0});
+    const int wanted = block - lead;
+    const int got = static_cast<int>(std::min<int64_t>(wanted, total - consumed));
+    source->Read(BlockBuffer + lead, got);
+    std::fill(BlockBuffer + lead + got, BlockBuffer + block, int16_t{0});
+    consumed += got;
+    ConditionBlock();
+    ColumnX = 0;  // the render keeps its columns itself
+    // The last block ends where the file does: no frames of silence after it
+    // (samples too few for a whole frame at the very end make none).
+    const int filled = lead + got;
+    ProcessBlock(BlockBuffer, (filled + decimate - 1) / decimate, lines, ysize, sink, sink);
+    progress.At(consumed);
+  }
+  if (store.Columns() == 0) {
+    *error = "the sound file " + request.input_path + " is too short for one frame";
+    return 1;
+  }
+
+  const ColumnStore shown = store.Packed(request.width);
+  IndexedPicture picture = request.axes ? PictureWithAxes(shown, request, store.Columns())
+                                        : PlainPicture(shown);
+  if (!WriteIndexedPng(picture, request.png_path, error)) return 1;
+  if (with_csv && !csv.Commit()) {
+    *error = csv.Error();
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace velka

@@ -1,0 +1,230 @@
+#include "acquisition/playback.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "acquisition/capture_ring.h"
+#include "acquisition/sound_card_driver.h"
+#include "platform/emulated/sound_card.h"
+#include "output/sample_header.h"
+#include "output/wav_file.h"
+#include "platform/dos_file.h"
+#include "platform/temp_folder.h"
+#include "settings/settings.h"
+#include "support/fake_pc.h"
+
+namespace velka {
+namespace {
+
+std::string Samples(const std::vector<int16_t>& values) {
+  std::string bytes;
+  for (int16_t v : values) {
+    bytes += static_cast<char>(v & 0xFF);
+    bytes += static_cast<char>((v >> 8) & 0xFF);
+  }
+  return bytes;
+}
+
+// Samples 1, 2, 3, ... (wrapping at 16 bits).
+std::vector<int16_t> Ramp(int count, int first = 1) {
+  std::vector<int16_t> v(count);
+  for (int i = 0; i < count; ++i) v[i] = static_cast<int16_t>(first + i);
+  return v;
+}
+
+std::vector<std::vector<int16_t>> handed;  // the blocks a player handed on
+int stop_after = 0;                          // a key Q after this many blocks
+
+void Collect(const int16_t* block, int count) {
+  handed.emplace_back(block, block + count);
+  if (stop_after > 0 && static_cast<int>(handed.size()) == stop_after) velka::Run.stop_flag = 1;
+}
+
+// What the card played.
+class PlayedSamples : public SampleSink {
+ public:
+  void Play(const int16_t* samples, int count, int rate) override {
+    played.insert(played.end(), samples, samples + count);
+    last_rate = rate;
+  }
+  std::vector<int16_t> played;
+  int last_rate = 0;
+};
+
+class PlaybackTest : public testing::FakePcTest {
+ protected:
+  void SetUp() override {
+    FakePcTest::SetUp();
+    card = InstallSoundCard(Pc(), kDefaultBlaster, nullptr);
+    ParseBlasterText(kDefaultBlaster);
+    card->Dsp().SetSink(&sink);
+    ClearSettings();
+    Pc().dos.MapDrive('C', folder.path());
+    ASSERT_NE(LocateRing(), kNoRingSpace);
+    Settings.SF = 32000;
+    Settings.DECIMATE = 1;
+    Settings.BLOCK = kPlayBlock;
+    velka::Run = RunState{};
+    handed.clear();
+    stop_after = 0;
+    // A key script that is used up asks the program to quit; a long wait
+    // keeps it open while the players run.
+    ScriptStep wait;
+    wait.kind = ScriptStep::Kind::kWait;
+    wait.seconds = 1e6;
+    pc_->keyboard().Append({wait});
+  }
+  void TearDown() override {
+    ForgetPlayFile();
+    DosCloseAll();
+    card.reset();
+    FakePcTest::TearDown();
+  }
+  void WriteSampleFile(const std::string& name, int rate, const std::vector<int16_t>& samples) {
+    folder.Write(name, SampleHeaderBytes("01-02-2027", "03:04:05", static_cast<float>(rate), 0, "", "") + Samples(samples));
+  }
+  test::TempFolder folder;
+  PlayedSamples sink;
+  std::unique_ptr<EmulatedSoundCard> card;
+};
+
+TEST_F(PlaybackTest, RatesAndDataFromTheHeaderOrTheExtension) {
+  struct Case {
+    const char* name;
+    int header_rate;
+    float sf;
+    int32_t default_rate;
+  };
+  const Case cases[] = {
+      {"A.DAP", 22050, 22050, 22050}, {"B.DAP", 4000, 4000, 32000},  {"C.M22", 8000, 22050, 22050},
+      {"D.M08", 44100, 8000, 8000},   {"E.XYZ", 11025, 11025, 11025}, {"F.DAP", 46000, 46000, 32000},
+  };
+  for (const Case& c : cases) {
+    WriteSampleFile(c.name, c.header_rate, Ramp(10));
+    Settings.SF = 32000;
+    ASSERT_TRUE(ReadPlayHeader(c.name)) << c.name;
+    EXPECT_EQ(Settings.SF, c.sf) << c.name;
+    EXPECT_EQ(Playback.default_play_rate, c.default_rate) << c.name;
+    EXPECT_EQ(Playback.data_start, 257) << c.name;
+    EXPECT_EQ(Playback.data_bytes, 20) << c.name;
+    EXPECT_EQ(Playback.saved_rate, 32000) << c.name;
+    EXPECT_EQ(Playback.header_text.substr(0, 18), "01-02-202703:04:05") << c.name;
+  }
+}
+
+TEST_F(PlaybackTest, AWavFilesFirstSampleIsAtOffset44AndAStartTimeSkipsWholeSamples) {
+  folder.Write("T.WAV", WavHeaderBytes(1, 22050, 2, 16, 44 + 8) + Samples({7, 8, 9, 10}));
+  ASSERT_TRUE(ReadPlayHeader("t.wav"));
+  EXPECT_EQ(Playback.file_name, "T.WAV");
+  EXPECT_EQ(Playback.data_start, 45);
+  EXPECT_EQ(Playback.data_bytes, 8);
+  EXPECT_EQ(Settings.SF, 22050);
+  EXPECT_EQ(Playback.default_play_rate, 22050);
+  EXPECT_NE(ScreenText().find("Sample rate     22050"), std::string::npos);
+  struct Offset {
+    double seconds;
+    float rate;
+    int32_t bytes;
+  };
+  const Offset offsets[] = {{1.5, 22050, 66150}, {0.5, 11025, 11024}, {1.0 / 32000 * 1.5, 32000, 4},
+                            {-3, 22050, 0},       {0, 8000, 0}};
+  for (const Offset& o : offsets) EXPECT_EQ(StartOffsetBytes(o.seconds, o.rate), o.bytes) << o.seconds;
+}
+
+TEST_F(PlaybackTest, TheMutePlayerHandsOnTheFileInBlocksAndStopsAtItsEnd) {
+  // 10,000 samples after a start offset of 100: 9,900 played, in blocks of
+  // 4,096, the last padded with zeros.
+  WriteSampleFile("R.DAP", 32000, Ramp(10000));
+  ASSERT_TRUE(ReadPlayHeader("R.DAP"));
+  Playback.start_offset = 200;
+  PlayMute(Collect);
+  ASSERT_EQ(handed.size(), 4u);  // two chunks of two blocks
+  for (const auto& block : handed) ASSERT_EQ(block.size(), 4096u);
+  EXPECT_EQ(handed[0][0], 101);
+  EXPECT_EQ(handed[1][0], 101 + 4096);
+  EXPECT_EQ(handed[2][9900 - 8192 - 1], 10000);
+  EXPECT_EQ(handed[2][9900 - 8192], 0);
+  EXPECT_EQ(handed[3][0], 0);
+  EXPECT_EQ(Playback.samples_read, 9900);
+  EXPECT_EQ(RowText(30), " R.DAP");
+}
+
+TEST_F(PlaybackTest, BlocksAreConditionedAsARunConditionsThem) {
+  WriteSampleFile("G.DAP", 32000, std::vector<int16_t>(8192, 100));
+  ASSERT_TRUE(ReadPlayHeader("G.DAP"));
+  Settings.DECIMATE = 2;
+  Settings.OffsetOn = 1;
+  Settings.OFFSET = 10;
+  Settings.GAINUP = 3;
+  Settings.DITHER = 8;  // not applied to played samples
+  PlayMute(Collect);
+  ASSERT_EQ(handed.size(), 2u);
+  ASSERT_EQ(handed[0].size(), 2048u);
+  for (int16_t v : handed[0]) ASSERT_EQ(v, (100 - 10) * 3);
+}
+
+TEST_F(PlaybackTest, ThePacedPlayerFillsTheRingHalfTheCardEntersAndShowsItsRates) {
+  WriteSampleFile("P.M22", 22050, Ramp(20000));
+  ASSERT_TRUE(ReadPlayHeader("P.M22"));
+  Playback.play_rate = 11025;
+  PlayPaced(Collect);
+  EXPECT_EQ(RowText(30), " P.M22 20000 s 22050 s/s >> 11025 s/s");
+  ASSERT_EQ(handed.size(), 6u);  // three chunks
+  EXPECT_EQ(handed[0][0], 1);
+  EXPECT_EQ(handed[2][0], 8193);
+  // The last chunk went into a ring half, the half after it was silenced.
+  const int16_t* ring = SampleArray + Ring.RingStart;
+  const bool last_in_first_half = ring[0] == static_cast<int16_t>(16385);
+  const int16_t* last = last_in_first_half ? ring : ring + 8192;
+  const int16_t* other = last_in_first_half ? ring + 8192 : ring;
+  EXPECT_EQ(last[0], static_cast<int16_t>(16385));
+  EXPECT_EQ(last[20000 - 16384 - 1], static_cast<int16_t>(20000));
+  EXPECT_EQ(last[20000 - 16384], 0);
+  for (int i = 0; i < 8192; ++i) ASSERT_EQ(other[i], 0) << i;
+  // The card played the chunks in order at the play rate; the first words
+  // of each half went out before the player had filled it, as the player
+  // fills the half the card has just entered.
+  EXPECT_EQ(sink.last_rate, 11025);
+  for (int16_t first : {int16_t{10}, int16_t{8202}}) {
+    const auto at = std::find(sink.played.begin(), sink.played.end(), first);
+    ASSERT_GE(sink.played.end() - at, 8000) << first;
+    for (int i = 0; i < 8000; ++i) ASSERT_EQ(at[i], static_cast<int16_t>(first + i)) << first << " + " << i;
+  }
+
+  handed.clear();
+  ForgetPlayFile();
+  ClearScreen();
+  WriteSampleFile("Q.DAP", 22050, Ramp(20000));
+  ASSERT_TRUE(ReadPlayHeader("Q.DAP"));
+  Playback.play_rate = Playback.default_play_rate;
+  stop_after = 3;  // Q during the second chunk
+  PlayPaced(Collect);
+  EXPECT_EQ(handed.size(), 3u);
+  EXPECT_EQ(RowText(30), " Q.DAP 20000 s 22050 s/s");
+}
+
+TEST_F(PlaybackTest, TheToneIsASineOfAmplitude30000StartingEachHalfAtPhase0) {
+  Settings.SF = 32000;
+  Settings.SynthFreq = 1000;
+  Settings.BLOCK = kPlayBlock;
+  stop_after = 3;
+  PlayTone(Collect);
+  ASSERT_EQ(handed.size(), 3u);
+  const double p = 16 / std::numbers::pi;  // 32000 / (1000 * 2) / pi
+  for (const auto& block : handed) {
+    ASSERT_EQ(block.size(), 4096u);
+    for (int i = 0; i < 4096; ++i)
+      ASSERT_NEAR(block[i], std::round(std::sin(i / p) * 30000), 1) << i;
+  }
+  EXPECT_EQ(handed[0][8], 30000);  // a quarter period: 8 samples of 32
+  EXPECT_EQ(Playback.play_rate, 32000);
+}
+
+}  // namespace
+}  // namespace velka

@@ -1,0 +1,240 @@
+// What a new user meets first, headless: the options, and the input line
+// at the prompts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "e2e/program_run.h"
+#include "platform/headless/screenshot.h"
+
+namespace velka::test {
+namespace {
+
+constexpr const char* kBlaster = "A220 I5 D1 H5 P330 T6";
+
+// stdout, stderr and the exit status of the program with `arguments`, run
+// in `folder` with no BLASTER and nothing to read on standard input.
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string errors;
+};
+
+// `environment`: more settings for the run, as env takes them (-u NAME, NAME=VALUE).
+Outcome Velka(const TempFolder& folder, const std::string& arguments, const std::string& environment = "") {
+  const std::string command = "cd " + ShellQuoted(folder.path()) + " && env " + environment +
+                              " BLASTER=" + ShellQuoted(kBlaster) + " " +
+                              ShellQuoted(VELKA_PROGRAM) + " " + arguments + " >out.txt 2>errors.txt </dev/null";
+  const int raw = std::system(command.c_str());
+  Outcome outcome;
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  outcome.out = ReadAll(folder / "out.txt");
+  outcome.errors = ReadAll(folder / "errors.txt");
+  return outcome;
+}
+
+int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(FirstContact, ShortHelpIsTheLongOne) {
+  TempFolder folder;
+  const Outcome help = Velka(folder, "--help");
+  const Outcome h = Velka(folder, "-h");
+  EXPECT_EQ(h.status, 0);
+  EXPECT_EQ(h.out, help.out);
+  EXPECT_EQ(h.out.rfind("usage: velka ", 0), 0u) << h.out;
+  EXPECT_EQ(h.errors, "");
+}
+
+// Bad option values: status 1, one line on stderr, nothing run (no
+// transcript line, no file written).
+TEST(FirstContact, BadNamesAndPathsAreRefusedAtStart) {
+  struct Case {
+    const char* options;
+    const char* message;
+  } cases[] = {
+      {"--headless --screenshot menu.bmp", "velka: --screenshot takes a name ending in .png, not \"menu.bmp\"\n"},
+      {"--headless --screenshot png", "velka: --screenshot takes a name ending in .png, not \"png\"\n"},
+      {"--headless --keys '{ENTER}{SHOT menu.jpg}'",
+       "velka: key script: {SHOT} takes a name ending in .png, not \"menu.jpg\"\n"},
+      {"--headless --lpt no-such-folder/out.prn",
+       "velka: --lpt no-such-folder/out.prn: cannot write there: No such file or directory\n"},
+      {"--headless --lpt .", "velka: --lpt .: cannot write there: Is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const Outcome outcome = Velka(folder, c.options);
+    EXPECT_EQ(outcome.status, 1) << c.options;
+    EXPECT_EQ(outcome.errors, c.message) << c.options;
+    EXPECT_EQ(outcome.out, "") << c.options;
+  }
+}
+
+TEST(FirstContact, GoodNamesAndPathsAreTaken) {
+  TempFolder folder;
+  const Outcome outcome = Velka(folder, "--headless --keys '{SHOT a.PNG}Q{ENTER}' --screenshot b.png --lpt out.prn");
+  EXPECT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_TRUE(folder.Has("a.PNG"));
+  EXPECT_TRUE(folder.Has("b.png"));
+  EXPECT_FALSE(folder.Has("out.prn"));  // checked, not left behind
+}
+
+TEST(FirstContact, IgnoredStartArgumentIsSaidOnStderr) {
+  TempFolder folder;
+  const Outcome ignored = Velka(folder, "--headless --keys '{ENTER}' --transcript t.txt foo bar");
+  EXPECT_EQ(ignored.status, 0) << ignored.errors;
+  EXPECT_EQ(ignored.errors, "velka: start argument \"foo bar\" ignored: only OK, GO or LOAD name start something\n");
+  EXPECT_NE(ReadAll(folder / "t.txt").find(" Sampling 32000 s/s M "), std::string::npos);  // the menu as usual
+  for (const char* used : {"", "go", " Ok ", "LOAD NIGHT", "load night"}) {
+    TempFolder here;
+    const Outcome outcome = Velka(here, std::string("--headless --transcript t.txt -- ") + ShellQuoted(used));
+    EXPECT_EQ(outcome.status, 0) << used;
+    EXPECT_EQ(outcome.errors, "") << used;
+  }
+}
+
+// The transcript on stdout: with "--transcript -", and by default headless.
+TEST(FirstContact, HeadlessLinesGoToStdout) {
+  TempFolder folder;
+  for (const char* options : {"--headless --keys '{ENTER}Q{ENTER}'", "--headless --keys '{ENTER}Q{ENTER}' --transcript -"}) {
+    const Outcome outcome = Velka(folder, options);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(outcome.errors, "") << options;
+    EXPECT_NE(outcome.out.find("\n Press the ENTER key to start, type Q to quit \n"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find(" >> Q\n"), std::string::npos) << outcome.out;
+  }
+  const Outcome to_file = Velka(folder, "--headless --keys '{ENTER}Q{ENTER}' --transcript t.txt");
+  EXPECT_EQ(to_file.out, "");
+  EXPECT_GT(Lines(ReadAll(folder / "t.txt")), 30);
+}
+
+// HELP finds the help file beside the program and shows it through the
+// pager; without a terminal and $PAGER it says what to set, and goes on.
+TEST(FirstContact, HelpShowsTheProgramsOwnHelpFile) {
+  TempFolder folder;
+  // (The message's key wait takes the space.)
+  const Outcome said = Velka(folder, "--headless --keys '{ENTER}HELP{ENTER}{SPACE}Q{ENTER}' --transcript t.txt",
+                             "-u PAGER");
+  EXPECT_EQ(said.status, 0) << said.errors;
+  const Outcome shown = Velka(folder, "--headless --keys '{ENTER}HELP{ENTER}Q{ENTER}' --transcript t.txt", "PAGER=cat");
+  EXPECT_EQ(shown.status, 0) << shown.errors;
+  EXPECT_NE(shown.out.find("VELKA SPECTROGRAPH - HELP"), std::string::npos) << shown.out;
+  for (const char* topic : {"SHELL MIXERSET", "Backspace", "MYVELKA.MY2", "--headless", "--list-inputs"})
+    EXPECT_NE(shown.out.find(topic), std::string::npos) << topic;
+  const std::string transcript = ReadAll(folder / "t.txt");
+  EXPECT_NE(transcript.find("\n velka: no terminal for HELP: set $PAGER to a windowed viewer\n"), std::string::npos)
+      << transcript;
+  // The menu came back after HELP both times: Q was read at its prompt.
+  size_t quits = 0;
+  for (size_t at = transcript.find(">> Q\n"); at != std::string::npos; at = transcript.find(">> Q\n", at + 1)) ++quits;
+  EXPECT_EQ(quits, 2u) << transcript;
+}
+
+// The capture devices SDL sees (its dummy driver has one), numbered; a
+// device is picked by that number or its name, and a wrong one is one line.
+TEST(FirstContact, CaptureDevicesAreListedAndPicked) {
+  TempFolder folder;
+  const Outcome dummy = Velka(folder, "--list-inputs", "SDL_AUDIODRIVER=dummy");
+  EXPECT_EQ(dummy.status, 0) << dummy.errors;
+  ASSERT_EQ(dummy.out.rfind("1: ", 0), 0u) << dummy.out;
+  const std::string line = dummy.out.substr(0, dummy.out.find('\n') + 1);
+  ASSERT_EQ(line.back(), '\n');
+  const std::string name = line.substr(3, line.size() - 4);
+  for (const std::string& pick : {std::string("1"), name}) {
+    const Outcome outcome =
+        Velka(folder, "--headless --keys Q{ENTER} --input " + ShellQuoted("mic:" + pick), "SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(outcome.status, 0) << pick << ": " << outcome.errors;
+    EXPECT_EQ(outcome.errors, "") << pick;
+  }
+  const Outcome wrong = Velka(folder, "--headless --input mic:7", "SDL_AUDIODRIVER=dummy");
+  EXPECT_EQ(wrong.status, 1);
+  EXPECT_EQ(wrong.errors, "velka: no capture device \"7\" (velka --list-inputs shows those there are)\n");
+}
+
+// {WAIT} of a very long time is one step of the virtual clock: the run
+// ends (the test has a time limit of its own, no timing is asserted).
+TEST(FirstContact, LongWaitInAKeyScriptEnds) {
+  TempFolder folder;
+  const Outcome outcome = Velka(folder, "--headless --keys '{ENTER}{WAIT 99999999}FFT 512{ENTER}Q{ENTER}'");
+  EXPECT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_NE(outcome.out.find(" >> FFT 512\n"), std::string::npos);
+}
+
+// The input cursor: an underline on scan lines 13 and 14 of the cell where
+// the next character goes, in the prompt's colour; gone once Enter is in.
+class InputCursor : public ::testing::Test {
+ protected:
+  // The colours of the 8 x 16 cell at text row, column (1-based).
+  static std::vector<std::string> Cell(const RgbPicture& picture, int row, int col) {
+    std::vector<std::string> pixels;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const size_t at = (static_cast<size_t>((row - 1) * 16 + y) * 640 + (col - 1) * 8 + x) * 3;
+        pixels.emplace_back(reinterpret_cast<const char*>(&picture.rgb[at]), 3);
+      }
+    return pixels;
+  }
+  RgbPicture Shot(const std::string& name) {
+    RgbPicture picture;
+    std::string error;
+    EXPECT_TRUE(ReadPng(folder / name, &picture, &error)) << error;
+    return picture;
+  }
+  TempFolder folder;
+};
+
+TEST_F(InputCursor, UnderlineAtThePromptGoneAfterEnter) {
+  // BLASTER set but empty: the card's base port is asked for, and the
+  // question stays on the screen after Enter while the next one is asked.
+  ProgramRun run = RunVelka(folder, "{SHOT asked.png}22{SHOT typed.png}0{ENTER}{SHOT after.png}5{ENTER}Q{ENTER}", "", "");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string prompt = " Base IO  ? ";
+  const size_t line = run.transcript.find(prompt + "220\n");
+  ASSERT_NE(line, std::string::npos) << run.transcript;
+  const int row = static_cast<int>(std::count(run.transcript.begin(), run.transcript.begin() + line, '\n')) + 1;
+  const int col = static_cast<int>(prompt.size()) + 1;  // the cell after the prompt
+
+  const RgbPicture asked = Shot("asked.png");
+  const std::vector<std::string> at_prompt = Cell(asked, row, col);
+  const std::string black = at_prompt[0];  // the cell's top row: background
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool underline = y == 13 || y == 14;
+      EXPECT_EQ(at_prompt[y * 8 + x] != black, underline) << "pixel " << x << "," << y;
+    }
+  const std::vector<std::string> blank(128, black);
+  EXPECT_EQ(Cell(asked, row, col + 1), blank);  // only the one cell
+
+  // After "22" it is two cells on, under nothing yet.
+  const RgbPicture typed = Shot("typed.png");
+  EXPECT_EQ(Cell(typed, row, col + 2), at_prompt);
+  EXPECT_NE(Cell(typed, row, col), blank);  // "2" is there now
+
+  // After Enter: "220" stands, and the cell after it is blank.
+  const RgbPicture after = Shot("after.png");
+  EXPECT_EQ(Cell(after, row, col + 3), blank);
+  EXPECT_EQ(Cell(after, row, col), Cell(typed, row, col));
+}
+
+TEST_F(InputCursor, EscClearsTheTypedTextAndBackspaceTheLastCharacter) {
+  ProgramRun run = RunVelka(folder, "{ENTER}FFT 1024{ESC}FFX{BACKSPACE}T 512{ENTER}Q{ENTER}", "", kBlaster);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  // The transcript line is the line as sent; the command took effect.
+  EXPECT_TRUE(Has(run, ">> FFT 512\n")) << run.transcript;
+  EXPECT_FALSE(Has(run, "FFX")) << run.transcript;
+  EXPECT_FALSE(Has(run, "1024\n")) << run.transcript;
+  EXPECT_TRUE(Has(run, " FFT 512  16 ms ")) << run.transcript;
+}
+
+TEST_F(InputCursor, EscOnTheScreenLeavesTheCellsBlank) {
+  ProgramRun run = RunVelka(folder, "{SHOT before.png}xyz{ESC}{SHOT cleared.png}Q{ENTER}", "", kBlaster);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(HasLine(run, " Press the ENTER key to start, type Q to quit Q"));
+  // Before typing and after Esc the screen is the same, cursor included.
+  const RgbPicture before = Shot("before.png");
+  const RgbPicture cleared = Shot("cleared.png");
+  EXPECT_TRUE(before.rgb == cleared.rgb);
+}
+
+}  // namespace
+}  // namespace velka::test

@@ -1,0 +1,194 @@
+// The --render form end to end: the program run on sound files the test
+// writes, the PNG read back with libpng and the CSV as text.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+#include "e2e/program_run.h"
+#include "platform/headless/screenshot.h"
+#include "render/sound_files.h"
+
+namespace velka::test {
+namespace {
+
+ProgramRun Render(const TempFolder& folder, const std::string& arguments) {
+  return RunInFolder(folder, ShellQuoted(VELKA_PROGRAM) + " " + arguments + " 2>errors.txt >/dev/null");
+}
+
+std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream cells(line);
+    while (std::getline(cells, field, ',')) fields.push_back(field);
+    if (!line.empty() && line.back() == ',') fields.emplace_back();
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+// Nothing left in the folder but what the test put there.
+std::vector<std::string> Leftovers(const TempFolder& folder, const std::vector<std::string>& expected) {
+  std::vector<std::string> extra;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    const std::string name = entry.path().filename().string();
+    if (std::find(expected.begin(), expected.end(), name) == expected.end()) extra.push_back(name);
+  }
+  return extra;
+}
+
+TEST(Render, AToneIsALineAtItsBinsRowAndTheCsvFindsItOnEveryRow) {
+  TempFolder folder;
+  constexpr int kRate = 32000;
+  ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", kRate, 1, kRate * 3, Tone(1000, kRate)));
+  const ProgramRun run = Render(folder, "--render out.png --csv out.csv --commands \"FFT 512\" --input file:tone.wav");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  RgbPicture picture;
+  std::string error;
+  ASSERT_TRUE(ReadPng(folder / "out.png", &picture, &error)) << error;
+  // FFT 512 at the default YSIZE 224: one line per pixel, line i at pixel i
+  // from the bottom, and 1000 Hz is line 1000 x 512 / 32000 = 16.
+  constexpr int kYsize = 224, kLine = 16;
+  ASSERT_EQ(picture.height, kYsize);
+  // Whole frames of 512 samples over the 3 s and the 9 words that lead the
+  // first block: 187 frames (what is left at the end makes no frame).
+  EXPECT_EQ(picture.width, (3 * kRate + 9) / 512);
+  const int row = kYsize - kLine;
+  // The default map draws strong levels darkest: the line's pixel is the
+  // darkest of its column, in every column.
+  for (int x = 0; x < picture.width; ++x) {
+    int darkest_y = 0, darkest = 1 << 30;
+    for (int y = 0; y < picture.height; ++y) {
+      const uint8_t* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+      const int sum = p[0] + p[1] + p[2];
+      if (sum < darkest) darkest = sum, darkest_y = y;
+    }
+    EXPECT_EQ(darkest_y, row) << "column " << x;
+  }
+  const auto rows = CsvRows(ReadAll(folder / "out.csv"));
+  ASSERT_EQ(rows.front(), (std::vector<std::string>{"time_s", "peak_hz", "peak_db", "envelope"}));
+  ASSERT_EQ(static_cast<int>(rows.size()) - 1, picture.width);
+  const double line_width = static_cast<double>(kRate) / 512;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    ASSERT_EQ(rows[i].size(), 4u) << i;
+    EXPECT_NEAR(std::stod(rows[i][0]), (i - 1) * 512.0 / kRate, 1e-6) << i;
+    EXPECT_NEAR(std::stod(rows[i][1]), 1000, line_width) << i;
+    EXPECT_GT(std::stod(rows[i][3]), 0) << i;
+  }
+}
+
+TEST(Render, WidthPacksTheColumnsAndAxesFrameThePicture) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 22050, 1, 22050 * 2, Tone(3000, 22050)));
+  ASSERT_EQ(Render(folder, "--render packed.png --width 40 --input file:tone.wav").status, 0);
+  ASSERT_EQ(Render(folder, "--render axes.png --axes --input file:tone.wav").status, 0);
+  RgbPicture packed, axes;
+  std::string error;
+  ASSERT_TRUE(ReadPng(folder / "packed.png", &packed, &error)) << error;
+  ASSERT_TRUE(ReadPng(folder / "axes.png", &axes, &error)) << error;
+  EXPECT_EQ(packed.width, 40);
+  EXPECT_EQ(packed.height, 224);
+  EXPECT_GT(axes.width, 40);
+  EXPECT_GT(axes.height, 224);
+}
+
+TEST(Render, TheFilesOwnRateIsAnalysedUnlessTheCommandsChooseOne) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 44100, 1, 44100, Tone(15000, 44100)));
+  ASSERT_EQ(Render(folder, "--render a.png --csv a.csv --commands \"FFT 512\" --input file:tone.wav").status, 0);
+  const auto rows = CsvRows(ReadAll(folder / "a.csv"));
+  ASSERT_GT(rows.size(), 3u);
+  // At the default 32000 s/s the analysed lines end near 14 kHz; at the
+  // file's 44100 s/s they reach 19 kHz.
+  EXPECT_NEAR(std::stod(rows[2][1]), 15000, 44100.0 / 512);
+  ASSERT_EQ(Render(folder, "--render b.png --csv b.csv --commands \"FFT 512,SF 32000\" --input file:tone.wav").status, 0);
+  const auto resampled = CsvRows(ReadAll(folder / "b.csv"));
+  ASSERT_GT(resampled.size(), 3u);
+  EXPECT_LT(std::stod(resampled[2][1]), 14100);
+}
+
+TEST(Render, SeveralCommandsOnTheLineAllApply) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 32000, 1, 32000, Tone(1000, 32000)));
+  // FFT 1024 with no overlap: one column per 1024 samples; YSIZE 100.
+  for (const char* commands : {"FFT 1024 OVL 0 YSIZE 100", "FFT 1024,OVL 0,YSIZE 100"}) {
+    ASSERT_EQ(Render(folder, std::string("--render c.png --commands \"") + commands + "\" --input file:tone.wav").status, 0)
+        << commands;
+    RgbPicture picture;
+    std::string error;
+    ASSERT_TRUE(ReadPng(folder / "c.png", &picture, &error)) << error;
+    EXPECT_EQ(picture.height, 100) << commands;
+    EXPECT_EQ(picture.width, (32000 + 9) / 1024) << commands;
+  }
+}
+
+struct BadRender {
+  const char* name;
+  const char* arguments;
+  const char* message;  // part of the one line on stderr
+};
+
+class RenderErrors : public ::testing::TestWithParam<BadRender> {};
+
+TEST_P(RenderErrors, OneLineExitOneAndNoFileLeft) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 32000, 1, 32000, Tone(1000, 32000)));
+  ASSERT_TRUE(WriteSoundFile(folder / "empty.wav", 32000, 1, 0, Tone(1000, 32000)));
+  folder.Write("text.wav", "this is not a sound file\n");
+  const ProgramRun run = Render(folder, GetParam().arguments);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find(GetParam().message), std::string::npos) << run.errors;
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+  EXPECT_EQ(Leftovers(folder, {"tone.wav", "empty.wav", "text.wav", "errors.txt"}), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderErrors,
+    ::testing::Values(
+        BadRender{"MissingInput", "--render o.png --csv o.csv --input file:none.wav", "none.wav"},
+        BadRender{"NotAudio", "--render o.png --csv o.csv --input file:text.wav", "text.wav"},
+        BadRender{"EmptyFile", "--render o.png --csv o.csv --input file:empty.wav", "empty.wav"},
+        BadRender{"ChannelBeyond", "--render o.png --csv o.csv --input file:tone.wav#2", "channel 2"},
+        BadRender{"NoFolder", "--render nowhere/o.png --input file:tone.wav", "nowhere/o.png"},
+        BadRender{"CsvNoFolder", "--render o.png --csv nowhere/o.csv --input file:tone.wav", "nowhere/o.csv"},
+        BadRender{"RefusedCommand", "--render o.png --csv o.csv --commands \"FFT 99999\" --input file:tone.wav",
+                  "FFT: 99999 is out of range"},
+        BadRender{"UnknownCommand", "--render o.png --commands \"FROBNICATE 3\" --input file:tone.wav",
+                  "FROBNICATE: Unrecognized command"},
+        BadRender{"CommandThatAsks", "--render o.png --commands \"FFT\" --input file:tone.wav", "asks for a value"},
+        BadRender{"NotAPng", "--render o.bmp --input file:tone.wav", "ending in .png"},
+        BadRender{"NoInput", "--render o.png", "--input file:"},
+        BadRender{"GeneratorInput", "--render o.png --input tone:1000", "--input file:"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Render, AFullDiskLeavesTheEarlierPictureAsItWas) {
+  TempFolder folder;
+  const std::string disk = folder / "disk";
+  std::filesystem::create_directory(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a small tmpfs here (not root?)";
+  // Noise makes a picture that does not compress into what is left.
+  uint32_t state = 12345;
+  ASSERT_TRUE(WriteSoundFile(folder / "noise.wav", 32000, 1, 32000 * 20, [&state](int, long) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<double>(state >> 8) / (1u << 23) - 1.0;
+  }));
+  folder.Write("disk/old.png", "the earlier picture");
+  const ProgramRun run = Render(folder, "--render disk/old.png --input file:noise.wav");
+  const std::string kept = ReadAll(folder / "disk/old.png");
+  const auto entries = std::distance(std::filesystem::directory_iterator(disk), {});
+  umount(disk.c_str());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find("old.png"), std::string::npos) << run.errors;
+  EXPECT_TRUE(kept == "the earlier picture") << kept.size() << " bytes";
+  EXPECT_EQ(entries, 1);
+}
+
+}  // namespace
+}  // namespace velka::test
