@@ -41,11 +41,10 @@ void ClearScreen() { Pc().text.Clear(); }
 void SetRecordingRun(RecordingRunEntry run) { recording_run = run; }
 
 void StartRun() {
-  // The trigger, track and envelope files of the run are prepared here, before
-  // the stopwatch starts; the trigger adds its call when it arrives. A track
-  // or envelope file that cannot be opened is reported on row 30 and the run
-  // goes on without it.
-  OpenRunFiles();
+  // The track, envelope and trigger outputs of the run are prepared here,
+  // before the stopwatch starts. A file that cannot be opened is reported on
+  // row 30 and the run goes on without it.
+  PrepareRunOutputs();
   StartStopwatch();
   SetStripPauseHandler(PauseStrip);
   switch (Settings.DisplayMode) {
