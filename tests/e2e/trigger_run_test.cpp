@@ -28,26 +28,25 @@ std::vector<std::string> Fields(const std::string& line) {
   return fields;
 }
 
-TEST(TriggerRun, EachBurstWritesOneEventLineAtItsTime) {
-  test::TempFolder folder;
-  // Near silence (a faint 300 Hz hum) with 1000 Hz bursts of 60 ms.
+// Near silence (a faint 300 Hz hum) with 1000 Hz bursts of 60 ms.
+bool WriteBursts(const test::TempFolder& folder) {
   const long frames = static_cast<long>(3.0 * kRate);
-  ASSERT_TRUE(test::WriteSoundFile(folder / "bursts.wav", kRate, 1, frames, [](int, long i) {
+  return test::WriteSoundFile(folder / "BURSTS.WAV", kRate, 1, frames, [](int, long i) {
     const double t = static_cast<double>(i) / kRate;
     for (double start : kBursts)
       if (t >= start && t < start + kBurstSeconds) return kBurstAmplitude * std::sin(2 * M_PI * 1000 * t);
     return 0.01 * std::sin(2 * M_PI * 300 * t);
-  }));
-  // Threshold 10000, reject 200 ms (25 frames of 8 ms): one event per burst,
-  // the bursts at least 370 ms apart.
-  const test::ProgramRun run = test::RunVelka(
-      folder,
-      "{ENTER}ENVEMODE 1{ENTER}TRIGGER 1{ENTER}TRIGMODE 2,10000,200{ENTER}TRIGACTION 1{ENTER}EVENTS.DAT{ENTER}"
-      "GO{ENTER}{WAIT 2.8}Q{ENTER}Q{ENTER}",
-      "", nullptr, "--input file:bursts.wav");
-  ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_FALSE(test::Has(run, "LOST")) << "every block analysed, so frame counts are sample times";
+  });
+}
 
+// Envelope 1, threshold 10000, reject 200 ms (25 frames of 8 ms): one event
+// per burst, the bursts being at least 370 ms apart.
+constexpr const char* kTriggerSettings =
+    "{ENTER}ENVEMODE 1{ENTER}TRIGGER 1{ENTER}TRIGMODE 2,10000,200{ENTER}TRIGACTION 1{ENTER}EVENTS.DAT{ENTER}";
+
+// The event file holds the headings and one event per burst, at the burst's
+// time within one frame; the last event's status line is in the transcript.
+void ExpectOneEventPerBurst(const test::TempFolder& folder, const test::ProgramRun& run) {
   const std::string file = folder.Read("EVENTS.DAT");
   ASSERT_FALSE(file.empty());
   EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
@@ -78,9 +77,28 @@ TEST(TriggerRun, EachBurstWritesOneEventLineAtItsTime) {
     EXPECT_EQ(f[5], PrintNumber(static_cast<float>(dcount) * 8.0f)) << line;
     EXPECT_NEAR(times, kBursts[k], kFrameSeconds) << "burst " << k;
   }
-  // The status line of the last event is in the transcript.
   EXPECT_TRUE(test::Has(run, "TRIG" + PrintInt(static_cast<long>(kBursts.size())) + PrintInt(previous_count)))
       << run.transcript;
+}
+
+TEST(TriggerRun, EachBurstOfTheInputWritesOneEventLineAtItsTime) {
+  test::TempFolder folder;
+  ASSERT_TRUE(WriteBursts(folder));
+  const test::ProgramRun run = test::RunVelka(folder, std::string(kTriggerSettings) + "GO{ENTER}{WAIT 2.8}Q{ENTER}Q{ENTER}",
+                                              "", nullptr, "--input file:BURSTS.WAV");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_FALSE(test::Has(run, "LOST")) << "every block analysed, so frame counts are sample times";
+  ExpectOneEventPerBurst(folder, run);
+}
+
+TEST(TriggerRun, APlayedFileIsTriggeredAsARunIs) {
+  test::TempFolder folder;
+  ASSERT_TRUE(WriteBursts(folder));
+  // Muted (-1): the whole file is analysed at once, from its start (0 s).
+  const test::ProgramRun run = test::RunVelka(
+      folder, std::string(kTriggerSettings) + "PLAYFILE BURSTS.WAV{ENTER}-1{ENTER}0{ENTER}{WAIT 1}Q{ENTER}Q{ENTER}");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ExpectOneEventPerBurst(folder, run);
 }
 
 }  // namespace
