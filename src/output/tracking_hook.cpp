@@ -37,7 +37,11 @@ void PlotPeak() {
   const float x = static_cast<float>(kPanelRight - s.YSIZE) +
                   static_cast<float>(Track.peak_line) / static_cast<float>(s.FFT) * 512.0f;
   const float y = kPanelTop + kPanelHeight - 20.0f * std::log10(static_cast<float>(Track.peak_value));
-  PutPixel(static_cast<int>(RoundHalfEven(x)), static_cast<int>(RoundHalfEven(y)), kPlotColour);
+  const int px = static_cast<int>(RoundHalfEven(x)), py = static_cast<int>(RoundHalfEven(y));
+  // A peak above the frequencies the panel is wide for stays off the screen
+  // beside it.
+  if (px > kPanelRight || py < kPanelTop || py > kPanelTop + kPanelHeight) return;
+  PutPixel(px, py, kPlotColour);
 }
 
 class TrackingHook final : public FrameHook {
