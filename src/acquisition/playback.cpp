@@ -13,6 +13,7 @@
 #include "analysis/frame_schedule.h"
 #include "display/layout.h"
 #include "display/overlays.h"
+#include "output/run_files.h"
 #include "platform/dos_file.h"
 #include "platform/number_text.h"
 #include "platform/platform.h"
@@ -235,7 +236,9 @@ void PlayTone(PlayedBlockStep step) {
 
 void PlayAndShow(PlayMode mode) {
   SettingsBlock& s = Settings;
-  // The run's own preparation: stopwatch, strip pause.
+  // The run's own preparation: the track and envelope hooks and files, the
+  // stopwatch, the strip pause.
+  OpenRunFiles();
   StartStopwatch();
   SetStripPauseHandler(PauseStrip);
   std::fill(RingHalf(0), RingHalf(0) + kRingWords, int16_t{0});
@@ -261,6 +264,7 @@ void PlayAndShow(PlayMode mode) {
     RunKeys();
     if (Pc().clock != nullptr) Pc().clock->Sleep(kKeyWaitSeconds);
   }
+  CloseRunFiles();
   Pc().text.ClearRow(kPlayCountRow);
   ForgetPlayFile();
   Pc().text.SetColour(15);
