@@ -28,12 +28,11 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
-// Copies one chunk from the source into the copy: the bytes read, or -1
-// when the copy could not take them.
-int32_t CopyChunk(int16_t source, int32_t bytes, WholeFileWriter& copy, bool keep_short) {
+// Copies up to `bytes` from the source into the copy, whole samples only:
+// the bytes copied, or -1 when the copy could not take them.
+int32_t CopyChunk(int16_t source, int32_t bytes, WholeFileWriter& copy) {
   int error = 0;
-  const int32_t got = DosRead(source, chunk, bytes, &error);
-  if (got < bytes && !keep_short) return got;
+  const int32_t got = DosRead(source, chunk, bytes, &error) & ~1;
   if (got > 0 && !copy.Write(chunk, static_cast<size_t>(got))) return -1;
   return got;
 }
@@ -63,24 +62,31 @@ int SaveRecording(std::string_view source, float rate, int32_t write_position, i
   }
   // The header bytes of the recording first: a sample file keeps its date,
   // rate and texts; a WAV file gets its own header over them at the end.
-  CopyChunk(in, header_bytes, copy, true);
+  CopyChunk(in, header_bytes, copy);
   int64_t written = std::min<int64_t>(DosLength(in), header_bytes);
-  // Oldest data: from the write position to the end, whole chunks.
+  // Oldest data: from the write position to the end of the file. With
+  // DECIMATE above 1 a block is shorter than a chunk, and the last piece
+  // holds the blocks just before the wrap: it is kept too.
   DosSeek(in, write_position);
   while (true) {
-    const int32_t got = CopyChunk(in, block_bytes, copy, false);
+    const int32_t got = CopyChunk(in, block_bytes, copy);
+    if (got > 0) written += got;
     if (got < block_bytes) break;
-    written += got;
   }
-  // Newest data: from the first data byte up to the end-marker block.
+  // Newest data: from the first data byte up to the end-marker block, which
+  // starts a chunk before the write position. A chunk that would run into it
+  // is cut there; when the end marker is all there is, it is copied.
+  const int32_t marker_at = write_position - block_bytes;
   if (write_position > kFirstDataByte) {
     DosSeek(in, kFirstDataByte);
     do {
-      const int32_t got = CopyChunk(in, block_bytes, copy, true);
+      const int32_t before_marker = marker_at - DosPosition(in);
+      const int32_t want = before_marker > 0 && before_marker < block_bytes ? before_marker : block_bytes;
+      const int32_t got = CopyChunk(in, want, copy);
       if (got <= 0) break;
       written += got;
-      if (got < block_bytes) break;
-    } while (DosPosition(in) < write_position - block_bytes);
+      if (got < want) break;
+    } while (DosPosition(in) < marker_at);
   }
   DosClose(in);
   if (wav) {

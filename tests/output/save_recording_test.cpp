@@ -56,8 +56,11 @@ TEST_F(SaveRecordingTest, SampleCopiesComeOutInTimeOrder) {
        B('A') + B('B') + B('E')},
       {"the end marker the only chunk before the write position", B('E') + B('C') + B('D'), 257 + kBlock,
        B('C') + B('D') + B('E')},
-      {"a chunk cut short by the end of the file is left out", B('F') + B('E') + B('C') + "xyz", 257 + 2 * kBlock,
-       B('C') + B('F')},
+      {"a piece shorter than a chunk at the end of the file is kept, in whole samples", B('F') + B('E') + B('C') + "xyz",
+       257 + 2 * kBlock, B('C') + "xy" + B('F')},
+      {"blocks of half a chunk: the chunk that would run into the end marker is cut there",
+       std::string(kBlock / 2, 'A') + std::string(kBlock / 2, 'B') + std::string(kBlock / 2, 'C') + B('E'),
+       257 + kBlock / 2 * 3 + kBlock, std::string(kBlock / 2, 'A') + std::string(kBlock / 2, 'B') + std::string(kBlock / 2, 'C')},
   };
   for (const Case& c : cases) {
     folder.Write("BUFFER.DAP", header + c.data);
