@@ -37,6 +37,19 @@ int32_t CopyChunk(int16_t source, int32_t bytes, WholeFileWriter& copy) {
   return got;
 }
 
+// The rate in a sample file's header (0 when there is none), read without
+// moving the file's position.
+double HeaderRate(int16_t source) {
+  const int32_t at = DosPosition(source);
+  char field[kHeaderRateWidth] = {};
+  int error = 0;
+  DosSeek(source, kHeaderRateAt + 1);
+  const int32_t got = DosRead(source, field, kHeaderRateWidth, &error);
+  DosSeek(source, at);
+  const double rate = got == kHeaderRateWidth ? TextValue(std::string_view(field, kHeaderRateWidth)) : 0;
+  return rate >= 1 && rate <= 1e6 ? rate : 0;
+}
+
 }  // namespace
 
 bool NamesWavFile(std::string_view name) { return name.size() >= 3 && Upper(name.substr(name.size() - 3)) == "WAV"; }
@@ -64,6 +77,9 @@ int SaveRecording(std::string_view source, float rate, int32_t write_position, i
   // rate and texts; a WAV file gets its own header over them at the end.
   CopyChunk(in, header_bytes, copy);
   int64_t written = std::min<int64_t>(DosLength(in), header_bytes);
+  // The rate the recording was made at, from its own header: SF or DECIMATE
+  // may have changed since the run.
+  const double recorded_rate = HeaderRate(in);
   // Oldest data: from the write position to the end of the file. With
   // DECIMATE above 1 a block is shorter than a chunk, and the last piece
   // holds the blocks just before the wrap: it is kept too.
@@ -90,7 +106,9 @@ int SaveRecording(std::string_view source, float rate, int32_t write_position, i
   }
   DosClose(in);
   if (wav) {
-    const int32_t wav_rate = static_cast<int32_t>(RoundHalfEven(rate)) / std::max<int16_t>(Settings.DECIMATE, 1);
+    const int32_t wav_rate = recorded_rate > 0 ? static_cast<int32_t>(RoundHalfEven(recorded_rate))
+                                               : static_cast<int32_t>(RoundHalfEven(rate)) /
+                                                     std::max<int16_t>(Settings.DECIMATE, 1);
     const std::string header = WavHeaderBytes(1, wav_rate, 2, 16, static_cast<int32_t>(written));
     std::FILE* stream = copy.Stream();
     if (written < kWavHeaderBytes || std::fseek(stream, 0, SEEK_SET) != 0 ||

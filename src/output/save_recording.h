@@ -15,8 +15,10 @@ namespace velka {
 // chunk by chunk, up to write_position - block_bytes: the end-marker block
 // that ends at the write position is left out unless it is the only chunk.
 // Only whole samples are copied.
-// A destination ending in "WAV" gets the 44-byte WAV header (rate: `rate`
-// rounded, divided by DECIMATE) instead of the 256-byte sample header.
+// A destination ending in "WAV" gets the 44-byte WAV header instead of the
+// 256-byte sample header, at the rate the recording's own header gives (the
+// rate of its run), or, when it has none, `rate` rounded and divided by
+// DECIMATE.
 //
 // The copy is built under a temporary name beside the destination and takes
 // the destination's name only when complete, so a failure leaves an existing

@@ -86,6 +86,19 @@ TEST_F(SaveRecordingTest, AWavCopyGetsItsOwnHeaderAtTheRateOverDecimate) {
   EXPECT_EQ(file.substr(44), data);
 }
 
+// SF and DECIMATE changed after the run: the WAV copy keeps the rate the
+// recording was made at, which its header holds.
+TEST_F(SaveRecordingTest, AWavCopyTakesTheRateOfTheRecordingFromItsHeader) {
+  std::string recorded = "01-02-202703:04:0511025 1616    ";
+  recorded.resize(256, ' ');
+  folder.Write("BUFFER.DAP", recorded + B('A') + B('B') + B('E'));
+  Settings.DECIMATE = 2;  // now: 44100 / 2 would be 22050
+  std::string message;
+  ASSERT_EQ(SaveRecording("BUFFER.DAP", 44100, 257 + 3 * kBlock, kBlock, "Y.WAV", &message), 0) << message;
+  const std::string file = folder.Read("Y.WAV");
+  EXPECT_EQ(file, WavHeaderBytes(1, 11025, 2, 16, 44 + 2 * kBlock) + B('A') + B('B'));
+}
+
 TEST_F(SaveRecordingTest, AFailedSaveLeavesAnExistingFileAsItWas) {
   folder.Write("OLD.DAP", "precious");
   std::string message;
