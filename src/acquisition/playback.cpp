@@ -257,7 +257,9 @@ void PlayAndShow(PlayMode mode) {
   if (mode == PlayMode::kTone) PlayTone(ShowPlayedBlock);
   if (s.DisplayMode == 0) {
     WipeColumns(Layout.top_row + 1, Layout.base_row);
-    if (s.ENVEMODE > 0) WipeColumns(s.EnveBase - s.ENVES, s.EnveBase + s.ENVES);
+    // The envelope band's centre row lies EnveBase rows above the base row.
+    const int centre = Layout.base_row - s.EnveBase;
+    if (s.ENVEMODE > 0) WipeColumns(centre - s.ENVES, centre + s.ENVES);
   }
   Run.stop_flag = 0;
   while (Run.stop_flag != 1 && !HostQuit()) {
