@@ -5,8 +5,8 @@
 
 namespace velka {
 
-// Copies block b, read kBlockLead words early, then conditions it. Words
-// that would lie before the start of SampleArray read as 0.
+// Copies block b, read kBlockLead words early, then conditions it. Block 0's
+// first words are the ring's last ones (the previous lap's end).
 void TakeBlock(int block);
 
 // The conditioning steps in their fixed order, each when its setting asks:

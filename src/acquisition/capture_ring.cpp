@@ -88,10 +88,12 @@ int PollBlock(const LossMarkGeometry* mark) {
   TextScreen& text = Pc().text;
   if (BlocksLost(Run.previous_block, Run.current_block, kRingWords / block_size)) {
     text.PrintAt(kLostRow, kLostColumn, "LOST", text.Colour());
+    Run.lost_shown = 1;
     ++Run.lost_count;
     if (mark != nullptr) DrawLossMark(*mark, Settings.FFT);
-  } else {
+  } else if (Run.lost_shown != 0) {
     text.PrintAt(kLostRow, kLostColumn, "    ", text.Colour());
+    Run.lost_shown = 0;
   }
   return Run.previous_block;
 }

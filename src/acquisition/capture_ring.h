@@ -42,6 +42,7 @@ struct RunState {
   int16_t previous_block = 0;
   int32_t lost_count = 0;
   int16_t stop_flag = 0;
+  int16_t lost_shown = 0;  // "LOST" stands at text row 30, column 74
 };
 extern RunState Run;
 
@@ -74,9 +75,11 @@ bool BlocksLost(int previous_block, int current_block, int blocks_in_ring);
 
 // One pass of the polling: reads the DMA count, acknowledges the card when
 // the ring has wrapped, and returns the block just completed, or kNoBlock.
-// At a completed block it prints "LOST" (blocks were skipped; the lost count
-// goes up and, with `mark` given, the loss mark is drawn) or four blanks at
-// text row 30, column 74.
+// At a completed block it prints "LOST" at text row 30, column 74 (blocks
+// were skipped; the lost count goes up and, with `mark` given, the loss mark
+// is drawn), or clears a "LOST" standing there with four blanks. The blanks
+// are written only over a "LOST": the mark counter of the run keys stands at
+// column 75 and would otherwise be wiped by the next block.
 int PollBlock(const LossMarkGeometry* mark);
 
 // The loss mark in the current text colour.

@@ -7,6 +7,7 @@
 #include "display/layout.h"
 #include "display/overlays.h"
 #include "output/run_files.h"
+#include "output/trigger.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -41,11 +42,12 @@ void ClearScreen() { Pc().text.Clear(); }
 void SetRecordingRun(RecordingRunEntry run) { recording_run = run; }
 
 void StartRun() {
-  // The trigger, track and envelope files of the run are prepared here, before
-  // the stopwatch starts; the trigger adds its call when it arrives. A track
-  // or envelope file that cannot be opened is reported on row 30 and the run
-  // goes on without it.
+  // The outputs of the run are prepared before the stopwatch starts: the
+  // track and envelope files (one that cannot be opened is reported on row
+  // 30 and the run goes on without it), then the trigger's run state and its
+  // event file headings.
   OpenRunFiles();
+  StartTrigger();
   StartStopwatch();
   SetStripPauseHandler(PauseStrip);
   switch (Settings.DisplayMode) {

@@ -156,11 +156,13 @@ void NextColourMap() {
 void RotateBands() {
   const SettingsBlock& s = Settings;
   const int column = ColumnX;
-  RotateBand(Layout.base_row, Layout.top_row, column, Layout.right_edge, s.ScrollStep);
+  // The layout's own step: a ScrollStep that rounds to no whole byte wraps.
+  const int step = Layout.scroll_step;
+  RotateBand(Layout.base_row, Layout.top_row, column, Layout.right_edge, step);
   // The envelope's own band (ENVEP 1 or 2): its centre row - ENVES to its
   // centre row + ENVES, as the layout placed it.
   if ((s.ENVEP == 1 || s.ENVEP == 2) && Layout.has_envelope_band != 0)
-    RotateBand(Layout.envelope_first_row, Layout.envelope_last_row, column, Layout.right_edge, s.ScrollStep);
+    RotateBand(Layout.envelope_first_row, Layout.envelope_last_row, column, Layout.right_edge, step);
 }
 
 }  // namespace velka

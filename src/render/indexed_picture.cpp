@@ -25,6 +25,9 @@ bool WriteIndexedPng(const IndexedPicture& picture, const std::string& path, std
   image.height = static_cast<png_uint_32>(picture.height);
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = static_cast<png_uint_32>(picture.palette.size());
+  // Quick compression: a picture of 16 levels packs well enough, and the
+  // default effort would cost more than the whole analysis.
+  image.flags = PNG_IMAGE_FLAG_FAST;
   if (!png_image_write_to_stdio(&image, file.Stream(), 0, picture.pixels.data(), picture.width,
                                 picture.palette.data())) {
     *error = "cannot write " + path + " (" + image.message + ")";

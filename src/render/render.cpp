@@ -8,8 +8,9 @@
 #include "acquisition/block_conditioning.h"
 #include "acquisition/capture_ring.h"
 #include "analysis/frame_schedule.h"
-#include "analysis/run_hooks.h"
+#include "analysis/envelope.h"
 #include "analysis/spectrum.h"
+#include "analysis/tracking.h"
 #include "platform/emulated/sound_file_source.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
@@ -46,20 +47,32 @@ class RenderSink final : public ColumnSink, public FrameHook {
     const int pack = std::max<int>(st.PACK, 1);
     const int32_t first_frame = SpectraCount - (pack - 1);
     row.time_s = st.EffectiveRate > 0 ? static_cast<double>(first_frame) * st.Xstep / st.EffectiveRate : 0;
-    if (st.TRACK == 1)
-      FindPeak(SpectrumLine, std::max<int>(st.TrackBinLow, 1), std::min<int>(st.TrackBinHigh, lines_), &row);
-    else
+    if (st.TRACK == 1) {
+      // The tracked peak of this column's line, found by TrackedPixel.
+      row.has_peak = Track.peak_line > 0;
+      row.peak_hz = Track.hz;
+      row.peak_db = Track.db;
+    } else {
       FindPeak(SpectrumLine, 1, lines_, &row);
+    }
     envelope_pending_ = true;
   }
 
-  // Tracking (the peak pixel) comes from the run's hooks, as on the screen.
-  int TrackedPixel(const int16_t* line, int lines) override { return RunHooks().TrackedPixel(line, lines); }
+  // With tracking on, the peak is marked in the column as a run marks it
+  // (the run's status line and track file are not the render's business).
+  int TrackedPixel(const int16_t* line, int lines) override {
+    if (Settings.TRACK != 1) return 0;
+    return TrackLine(line, lines, SpectraCount) > 0 ? Track.pixel : 0;
+  }
 
+  // The envelope of each frame as the run measures it; a column keeps the
+  // largest of its frames'.
   void AfterFrame(const int16_t* frame, int available, const int16_t* line, int lines) override {
-    RunHooks().AfterFrame(frame, available, line, lines);
     if (csv_ == nullptr) return;
-    envelope_ = std::max(envelope_, FrameEnvelope(frame, available, line, lines));
+    if (MeasureEnvelope(frame, available, line, lines)) {
+      envelope_ = std::max(envelope_, Envelope.pp);
+      row_.has_envelope = true;
+    }
     if (envelope_pending_) {
       // The row is complete with the envelope of the column's last frame.
       row_.envelope = envelope_;
@@ -68,7 +81,6 @@ class RenderSink final : public ColumnSink, public FrameHook {
       envelope_ = 0;
     }
   }
-  void AfterPackedColumn() override { RunHooks().AfterPackedColumn(); }
 
  private:
   ColumnStore* store_;
@@ -178,7 +190,10 @@ int RenderFile(const RenderRequest& request, std::string* error) {
     return 1;
   }
 
-  const ColumnStore shown = store.Packed(request.width);
+  // Packing makes a smaller store; without it the columns are used as kept.
+  const bool packing = request.width > 0 && request.width < store.Columns();
+  const ColumnStore packed = packing ? store.Packed(request.width) : ColumnStore(ysize);
+  const ColumnStore& shown = packing ? packed : store;
   IndexedPicture picture = request.axes ? PictureWithAxes(shown, request, store.Columns())
                                         : PlainPicture(shown);
   if (!WriteIndexedPng(picture, request.png_path, error)) return 1;

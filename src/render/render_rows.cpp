@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "settings/settings.h"
 
@@ -30,41 +29,12 @@ void FindPeak(const int16_t* line, int first, int last, ColumnRow* row) {
   row->peak_db = std::trunc(200.0 * std::log10(4.0 * value)) / 10.0;
 }
 
-int32_t FrameEnvelope(const int16_t* frame, int available, const int16_t* line, int lines) {
-  const SettingsBlock& st = Settings;
-  int32_t low = 0, high = 0;
-  if (st.ENVEMODE == 3) {
-    if (line == nullptr) return 0;
-    const int first = std::max<int>(st.EnveFrom, 1);
-    const int last = std::min<int>(first + st.EnveTo - 1, lines);
-    bool any = false;
-    for (int i = first; i <= last; ++i) {
-      if (!any || line[i] < low) low = line[i];
-      if (!any || line[i] > high) high = line[i];
-      any = true;
-    }
-    low = static_cast<int32_t>(std::lround(std::fabs(st.FFT * static_cast<double>(low) / 2)));
-    high = static_cast<int32_t>(std::lround(std::fabs(st.FFT * static_cast<double>(high) / 2)));
-    return std::abs(low) + std::abs(high);
-  }
-  const int start = st.WSIZE / 4, count = st.WSIZE / 2;
-  bool any = false;
-  for (int i = start; i < start + count && i < available; ++i) {
-    if (!any || frame[i] < low) low = frame[i];
-    if (!any || frame[i] > high) high = frame[i];
-    any = true;
-  }
-  if (st.ENVEMODE == 2) return std::abs(low) + std::max(std::abs(low), std::abs(high));
-  return std::abs(low) + std::abs(high);
-}
-
 std::string CsvRow(const ColumnRow& row) {
-  char text[96];
-  if (row.has_peak)
-    std::snprintf(text, sizeof text, "%.6f,%.3f,%.1f,%d", row.time_s, row.peak_hz, row.peak_db, row.envelope);
-  else
-    std::snprintf(text, sizeof text, "%.6f,,,%d", row.time_s, row.envelope);
-  return text;
+  char time[32], peak[64] = ",", envelope[16] = "";
+  std::snprintf(time, sizeof time, "%.6f", row.time_s);
+  if (row.has_peak) std::snprintf(peak, sizeof peak, "%.3f,%.1f", row.peak_hz, row.peak_db);
+  if (row.has_envelope) std::snprintf(envelope, sizeof envelope, "%d", row.envelope);
+  return std::string(time) + "," + peak + "," + envelope;
 }
 
 }  // namespace velka

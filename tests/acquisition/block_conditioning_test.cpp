@@ -120,7 +120,7 @@ TEST_F(Conditioning, TakeBlockReadsNineWordsEarly) {
     int32_t ring_start;
     int16_t block_size;
     int block;
-  } cases[] = {{100, 256, 2}, {12280, 1024, 15}, {0, 512, 3}, {9, 256, 0}};
+  } cases[] = {{100, 256, 2}, {12280, 1024, 15}, {0, 512, 3}, {9, 256, 1}};
   for (const Case& c : cases) {
     Ring.RingStart = c.ring_start;
     Settings.BLOCK = c.block_size;
@@ -130,14 +130,18 @@ TEST_F(Conditioning, TakeBlockReadsNineWordsEarly) {
   }
 }
 
-TEST_F(Conditioning, BlockZeroBeforeTheArrayReadsZeros) {
+TEST_F(Conditioning, BlockZeroBeginsWithTheLastWordsOfTheRing) {
   for (int i = 0; i < kSampleArrayWords; ++i) SampleArray[i] = static_cast<int16_t>(i + 1);
-  Ring.RingStart = 4;
-  Settings.BLOCK = 256;
-  TakeBlock(0);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(BlockBuffer[i], 0) << i;
-  EXPECT_EQ(BlockBuffer[5], 1);
-  EXPECT_EQ(BlockBuffer[255], 251);
+  // Wherever the ring starts, even too near the array's start for 9 words
+  // ahead of it, block 0 follows on from the ring's end.
+  for (int32_t start : {4, 9, 2048}) {
+    Ring.RingStart = start;
+    Settings.BLOCK = 256;
+    TakeBlock(0);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(BlockBuffer[i], start + kRingWords - 9 + i + 1) << start << " " << i;
+    EXPECT_EQ(BlockBuffer[9], start + 1) << start;
+    EXPECT_EQ(BlockBuffer[255], start + 247) << start;
+  }
 }
 
 TEST_F(Conditioning, MeasureOffsetTakesTheMeanOverGain) {

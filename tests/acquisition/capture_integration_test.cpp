@@ -48,7 +48,7 @@ class CaptureIntegration : public ::testing::Test {
     Settings.DECIMATE = 1;
     Settings.GAINUP = 1;
     PrepareRun();
-    for (int i = 0; i < 9; ++i) fill_ahead[i] = SampleArray[Ring.RingStart - 9 + i];
+    for (int i = 0; i < 9; ++i) fill_at_end[i] = SampleArray[Ring.RingStart + kRingWords - 9 + i];
     ASSERT_EQ(StartTransfer(TransferMode::kCapture16, 1, kRate), 0);
     ASSERT_TRUE(card->Dsp().Running());
   }
@@ -70,8 +70,8 @@ class CaptureIntegration : public ::testing::Test {
   void ExpectBlock(int b, int64_t ring_pass) {
     for (int i = 0; i < kBlock; ++i) {
       const int64_t ring_index = int64_t{b} * kBlock - 9 + i;
-      if (ring_index < 0) {
-        ASSERT_EQ(BlockBuffer[i], fill_ahead[i]) << "block 0 begins with the fill ahead of the ring, i " << i;
+      if (ring_index < 0 && ring_pass == 0) {
+        ASSERT_EQ(BlockBuffer[i], fill_at_end[i]) << "the first block 0 begins with the run's fill at the ring's end, i " << i;
       } else {
         ASSERT_EQ(BlockBuffer[i], Tone(ring_pass * 16384 + ring_index)) << "block " << b << " pass " << ring_pass << " i " << i;
       }
@@ -85,7 +85,7 @@ class CaptureIntegration : public ::testing::Test {
 
   std::unique_ptr<HeadlessPlatform> headless;
   std::unique_ptr<EmulatedSoundCard> card;
-  int16_t fill_ahead[9] = {};
+  int16_t fill_at_end[9] = {};
   int64_t polls = 0;
 };
 
@@ -106,10 +106,9 @@ TEST_F(CaptureIntegration, PolledInTimeEveryBlockArrivesInOrderWithoutLoss) {
   for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], static_cast<int>(i % 16)) << i;
   EXPECT_EQ(velka::Run.lost_count, 0);
   // The windows join without a gap: each begins with the 9 words the one
-  // before left out, except at block 0, where the fill ahead of the ring
-  // stands in for the last 9 words of the ring.
+  // before left out, also block 0 of every lap after the first, which
+  // begins with the last 9 words of the lap before.
   for (size_t w = 1; w < order.size(); ++w) {
-    if (order[w] == 0) continue;
     const int16_t* window = &stream[w * kBlock];
     const int64_t pass = static_cast<int64_t>(w / 16);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(window[i], Tone(pass * 16384 + order[w] * kBlock - 9 + i));

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "acquisition/pause_keys.h"
 #include "acquisition/run_entries.h"
@@ -111,9 +113,11 @@ TEST(RunMarks, ZThenCDrawsOneLineAndShowsOne) {
   StartRun();
   EXPECT_EQ(MarkCounter, 1);
   EXPECT_EQ(RunCommandLine(), "1");
-  // The counter is shown at row 30, column 75, until the next block's
-  // "LOST" field (columns 74 to 77) is written over it.
+  // The counter stands at row 30, column 75, with three blanks after it; the
+  // blocks that came in time after it (0.1 s of them) left it there.
   EXPECT_NE(pc.headless->Transcript().find("1   "), std::string::npos);
+  EXPECT_EQ((pc.Row(30) + std::string(80, ' ')).substr(74, 4), "1   ");
+  EXPECT_EQ(velka::Run.lost_count, 0);
   const std::vector<int> with = Picture(pc);
   int changed = 0;
   int column = -1;
@@ -351,6 +355,132 @@ TEST(PauseKeys, ClosingTheWindowInAPauseEndsTheRun) {
   velka::Run.stop_flag = 0;
   PauseNormal();
   EXPECT_EQ(velka::Run.stop_flag, 1);
+}
+
+// The event file of the trigger gets its run heading and column heading at
+// every run start, and the manual marks count from 1 in each run.
+TEST(RunStart, EachRunStartsTheTriggerWithItsHeadings) {
+  test::TempFolder folder;
+  for (int run = 0; run < 2; ++run) {
+    LivePc pc("{WAIT 0.1}M{WAIT 0.1}Q");
+    Pc().dos.MapDrive('C', folder.path());
+    Settings.TRIGACTION = 1;
+    Settings.TrigFile.clear();
+    StartRun();
+  }
+  std::vector<std::string> lines;
+  const std::string all = folder.Read("TRIGGER.DAT");
+  for (size_t at = 0; at < all.size();) {
+    const size_t end = all.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos) << "every line ends with CR LF: " << all;
+    lines.push_back(all.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 6u) << all;
+  for (int run = 0; run < 2; ++run) {
+    const std::string& heading = lines[3 * run];
+    EXPECT_EQ(heading.rfind(Settings.ProgName + " " + Settings.ProgAuthor + " ", 0), 0u) << heading;
+    EXPECT_EQ(heading.substr(heading.size() - 12), " TRIGGER.DAT") << heading;
+    EXPECT_EQ(lines[3 * run + 1], " N, LABEL, COUNT, DCOUNT, TIMES, DTIMEMS");
+    EXPECT_EQ(lines[3 * run + 2], " 0 , TM1 , 0 , 0 , 0 , 0") << "run " << run + 1;
+  }
+}
+
+// Fields of a time log line "Key <label> at <time> Timer (s) <t> Stop Watch <s>".
+struct LogLine {
+  std::string label;
+  double timer = -1;
+  double stopwatch = -1;
+};
+
+std::vector<LogLine> TimeLogLines(const std::string& text) {
+  std::vector<LogLine> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) break;
+    const std::string line = text.substr(at, end - at);
+    at = end + 2;
+    LogLine l;
+    const size_t label_end = line.find(" at ");
+    const size_t timer = line.find(" Timer (s)"), watch = line.find(" Stop Watch");
+    if (line.rfind("Key ", 0) != 0 || label_end == std::string::npos || timer == std::string::npos ||
+        watch == std::string::npos) {
+      ADD_FAILURE() << "not a time log line: " << line;
+      continue;
+    }
+    l.label = line.substr(4, label_end - 4);
+    l.timer = std::stod(line.substr(timer + 10, watch - timer - 10));
+    l.stopwatch = std::stod(line.substr(watch + 11));
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+TEST(RunTimeLog, DigitKeysWriteLinesLabelledWithTheKeyAndZeroRestartsTheStopwatch) {
+  LivePc pc("{WAIT 0.5}5{WAIT 0.5}0{WAIT 0.5}9{WAIT 0.1}Q");
+  test::TempFolder folder;
+  Pc().dos.MapDrive('C', folder.path());
+  Settings.TIMELOG = 1;
+  StartRun();
+  const std::vector<LogLine> lines = TimeLogLines(folder.Read("timelog.txt"));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].label, "START");
+  EXPECT_EQ(lines[0].timer, 0);
+  EXPECT_EQ(lines[1].label, "5");
+  EXPECT_NEAR(lines[1].timer, 0.5, 0.1);
+  EXPECT_EQ(lines[1].stopwatch, lines[1].timer) << "no 0 yet: both count from the run start";
+  EXPECT_EQ(lines[2].label, "0");
+  EXPECT_NEAR(lines[2].timer, 1.0, 0.1);
+  EXPECT_EQ(lines[2].stopwatch, 0);
+  EXPECT_EQ(lines[3].label, "9");
+  EXPECT_NEAR(lines[3].timer, 1.5, 0.1);
+  EXPECT_NEAR(lines[3].stopwatch, lines[3].timer - lines[2].timer, 0.002);
+  // The timers at every poll: row 30 from column 1, the run's seconds first.
+  const std::string row = pc.Row(30);
+  ASSERT_FALSE(row.empty());
+  EXPECT_NEAR(std::stod(row.substr(0, 14)), 1.6, 0.1) << row;
+}
+
+// The strip layout's P: the pause comes when the page of strips is full and
+// about to move up, not at the key.
+class StripPauseWatch : public Keyboard {
+ public:
+  int Poll() override {
+    ++polls;
+    if (polls == 1) return 'P';
+    if (LivePcRow30().rfind(kPauseKeyLine, 0) == 0) {
+      paused_at_base = Layout.base_row;
+      paused_at_column = ColumnX;
+      for (int y = 300; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) lowest_strip_drawn += Pc().graphics->GetPixel(x, y) != 0;
+      return 'Q';
+    }
+    return Pc().clock->Seconds() > 60 ? 'Q' : kNoKey;
+  }
+  static std::string LivePcRow30() {
+    std::string text;
+    for (int col = 1; col <= 80; ++col) text += static_cast<char>(Pc().text.CharAt(30, col));
+    return text;
+  }
+  int polls = 0;
+  int paused_at_base = -1;
+  int paused_at_column = -1;
+  int lowest_strip_drawn = 0;
+};
+
+TEST(RunStripPause, PWaitsForTheFullPageOfStrips) {
+  LivePc pc("{WAIT 100}");
+  Settings.DisplayMode = 1;
+  Settings.StripMode = 1;
+  StripPauseWatch keys;
+  Pc().keyboard = &keys;
+  StartRun();
+  Pc().keyboard = nullptr;
+  // Four strips of 640 columns at 125 columns a second: about 20 s of run.
+  EXPECT_EQ(keys.paused_at_base, 500) << "the fifth strip would start below the screen";
+  EXPECT_EQ(keys.paused_at_column, Layout.left_edge);
+  EXPECT_GT(keys.lowest_strip_drawn, 0) << "the page has not moved yet";
+  EXPECT_EQ(StripPauseRequest, 0);
 }
 
 }  // namespace

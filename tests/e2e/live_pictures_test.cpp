@@ -15,6 +15,7 @@
 #include "platform/headless/screenshot.h"
 #include "platform/keyboard.h"
 #include "settings/settings.h"
+#include "support/default_map.h"
 
 namespace velka {
 namespace {
@@ -170,9 +171,32 @@ TEST(LivePictures, VerticalLayoutWithFourRowSteps) {
 namespace velka {
 namespace {
 
+// The program's defaults, as its settings table gives them: 32000 s/s
+// without decimation, zoom 1, a band of 224 rows over the full width; YPOS 0
+// and the envelope in its own band below (ENVEP 1) put the base at row 388.
+constexpr double kDefaultRate = 32000;
+constexpr int kDefaultBase = 388;
+constexpr int kDefaultHeight = 224;
+
+// The row of column x of a picture in the default colour map that holds the
+// highest level between the band's top and base rows (the first from the
+// bottom at a tie).
+int StrongestPictureRow(const RgbPicture& picture, int x) {
+  int best = kDefaultBase, best_level = -1;
+  for (int y = kDefaultBase; y > kDefaultBase - kDefaultHeight; --y) {
+    const uint8_t* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+    const int level = test::DefaultMapLevel(static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2]);
+    if (level > best_level) best = y, best_level = level;
+  }
+  return best;
+}
+
 // The program itself: a run started with GO or OK at the prompt draws the
 // tone's line, Q ends the run and Q the program, exit status 0.
 TEST(LiveProgram, GoAndOkRunTheToneAndQuitWithStatusZero) {
+  // YSIZE rows cover 0 .. YSIZE / 512 x the rate: 1000 Hz is pixel
+  // round(1000 / 62.5) = 16 above the base, pixel 1 being the base row.
+  const int predicted = kDefaultBase - static_cast<int>(std::lround(1000.0 / (kDefaultRate / 512))) + 1;
   for (const char* command : {"GO", "OK"}) {
     test::TempFolder folder;
     const std::string shot = std::string("run-") + command + ".png";
@@ -189,6 +213,14 @@ TEST(LiveProgram, GoAndOkRunTheToneAndQuitWithStatusZero) {
     std::filesystem::create_directories(VELKA_BINARY_DIR "/e2e-shots");
     std::filesystem::copy_file(folder / shot, saved, std::filesystem::copy_options::overwrite_existing);
     EXPECT_GT(std::filesystem::file_size(saved), 1000u) << command;
+    RgbPicture picture;
+    std::string error;
+    ASSERT_TRUE(ReadPng(saved, &picture, &error)) << error;
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 480);
+    // 3 s at 125 columns a second: columns 0 .. about 370 hold the run.
+    for (int x = 20; x <= 340; x += 20)
+      EXPECT_NEAR(StrongestPictureRow(picture, x), predicted, 1) << command << ": the tone's line at column " << x;
   }
 }
 

@@ -58,10 +58,13 @@ TEST(CsvRow, DotDecimalsAndEmptyPeakFieldsWhenThereIsNoPeak) {
   row.peak_db = 87.9;
   row.has_peak = true;
   row.envelope = 24000;
+  row.has_envelope = true;
   EXPECT_EQ(CsvRow(row), "1.500000,1000.000,87.9,24000");
   row.has_peak = false;
   row.envelope = 0;
   EXPECT_EQ(CsvRow(row), "1.500000,,,0");
+  row.has_envelope = false;
+  EXPECT_EQ(CsvRow(row), "1.500000,,,");
 }
 
 TEST(FindPeak, TheFirstMaximumInsideTheLinesAsFrequencyAndDb) {

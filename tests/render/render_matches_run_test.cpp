@@ -1,5 +1,6 @@
 // One analysis, two outputs: the columns of a render are the columns a live
-// run on the same file draws, pixel for pixel.
+// run on the same file draws, pixel for pixel, over several laps of the
+// capture ring.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,19 +56,16 @@ TEST(RenderMatchesRun, TheFirstColumnsEqualTheBandOfAWrappingRun) {
   // 125 a second; the run must not have wrapped yet.
   ASSERT_EQ(Settings.FFT, 256);
   ASSERT_EQ(drawn, 4 * LayoutBlockCount);
-  ASSERT_GT(drawn, 300) << "several laps of the ring";
+  ASSERT_GT(drawn, 300) << "several laps of the ring (64 columns each)";
   ASSERT_LT(drawn, 640);
   ASSERT_GE(rendered.width, drawn);
 
-  // A live block is read 9 words early; the first block of every lap of the
-  // capture ring takes those words from ahead of the ring, where the run's
-  // noise fill lies, while the render has the file's own samples there (and
-  // silence before the file). Only the first frame of such a block differs:
-  // every 16384 / FFT columns.
-  const int lap_columns = kRingWords / Settings.FFT;
+  // A live block is read 9 words early: the run's very first block begins
+  // with the fill the run puts in the ring, the render's with silence before
+  // the file. Only the first column differs for that.
   int compared = 0;
   for (int x = 0; x < drawn; ++x) {
-    if (x % lap_columns == 0) continue;
+    if (x == 0) continue;
     for (int j = 0; j < height; ++j) {
       const int screen_index = pc.Pixel(xorg + x, base - j);
       const uint8_t* p = &rendered.rgb[(static_cast<size_t>(height - 1 - j) * rendered.width + x) * 3];

@@ -129,6 +129,40 @@ TEST(Render, SeveralCommandsOnTheLineAllApply) {
   }
 }
 
+TEST(Render, WithTrackingTheCsvTakesThePeakOfTheBandAndTheColumnMarksIt) {
+  TempFolder folder;
+  constexpr int kRate = 32000;
+  // A loud 3000 Hz tone outside the band, a softer 1000 Hz one inside it.
+  ASSERT_TRUE(WriteSoundFile(folder / "two.wav", kRate, 1, kRate, [](int, long i) {
+    const double t = static_cast<double>(i) / kRate;
+    return 0.6 * std::sin(2 * M_PI * 3000 * t) + 0.2 * std::sin(2 * M_PI * 1000 * t);
+  }));
+  ASSERT_EQ(Render(folder, "--render all.png --csv all.csv --commands \"FFT 512,ENVEMODE 0\" --input file:two.wav").status, 0);
+  const ProgramRun tracked = Render(
+      folder, "--render band.png --csv band.csv --commands 'FFT 512,TRACK 1,\"TRACKSET 500,2000,100\"' --input file:two.wav");
+  ASSERT_EQ(tracked.status, 0) << tracked.errors;
+  const auto all = CsvRows(ReadAll(folder / "all.csv"));
+  const auto band = CsvRows(ReadAll(folder / "band.csv"));
+  ASSERT_GT(all.size(), 10u);
+  ASSERT_EQ(all.size(), band.size());
+  const double line_width = kRate / 512.0;
+  for (size_t i = 1; i < all.size(); ++i) {
+    EXPECT_NEAR(std::stod(all[i][1]), 3000, line_width) << i;
+    ASSERT_EQ(all[i].size(), 4u) << i;
+    EXPECT_TRUE(all[i][3].empty()) << "the envelope is off: its field is empty, row " << i;
+    EXPECT_NEAR(std::stod(band[i][1]), 1000, line_width) << i;
+    EXPECT_FALSE(band[i][3].empty()) << i;
+  }
+  // The tracked peak is painted in level 15 at its line's pixel (FFT 512:
+  // line i at pixel i), the darkest colour of the default map.
+  RgbPicture picture;
+  std::string error;
+  ASSERT_TRUE(ReadPng(folder / "band.png", &picture, &error)) << error;
+  const int row = picture.height - static_cast<int>(std::lround(1000 / line_width));
+  const uint8_t* p = &picture.rgb[(static_cast<size_t>(row) * picture.width + 5) * 3];
+  EXPECT_EQ(p[0] + p[1] + p[2], 0) << "level 15 is black in the default map";
+}
+
 struct BadRender {
   const char* name;
   const char* arguments;

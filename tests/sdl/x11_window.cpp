@@ -13,10 +13,51 @@ unsigned long X11WindowOf(SDL_Window* window) {
   return info.info.x11.window;
 }
 
+namespace {
+
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+unsigned long FindBelow(Display* x, Window parent, const std::string& title) {
+  Window root = 0, up = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(x, parent, &root, &up, &children, &count) == 0) return 0;
+  unsigned long found = 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i) {
+    char* name = nullptr;
+    if (XFetchName(x, children[i], &name) != 0 && name != nullptr) {
+      if (std::string(name).rfind(title, 0) == 0) found = children[i];
+      XFree(name);
+    }
+    if (found == 0) found = FindBelow(x, children[i], title);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+unsigned long FindWindowByTitle(const std::string& display, const std::string& title) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return 0;
+  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  const unsigned long found = FindBelow(x, DefaultRootWindow(x), title);
+  XSetErrorHandler(previous);
+  XCloseDisplay(x);
+  return found;
+}
+
 bool GrabWindow(const std::string& display, unsigned long window, int width, int height, std::vector<uint32_t>* pixels) {
   Display* x = XOpenDisplay(display.c_str());
   if (x == nullptr) return false;
-  XImage* image = XGetImage(x, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  // A window not (or no longer) on the screen is no picture, not an end of
+  // the test process through Xlib's default error handler.
+  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  XWindowAttributes attributes{};
+  XImage* image = nullptr;
+  if (XGetWindowAttributes(x, window, &attributes) != 0 && attributes.map_state == IsViewable)
+    image = XGetImage(x, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  XSetErrorHandler(previous);
   if (image != nullptr) {
     pixels->resize(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)

@@ -12,6 +12,11 @@ namespace velka::test {
 // The X11 window id of an SDL window; 0 when it is not an X11 window.
 unsigned long X11WindowOf(SDL_Window* window);
 
+// The first window below the root (depth first) whose title (WM_NAME) begins
+// with `title`: the window of a program started on that display; 0 when
+// there is none (yet).
+unsigned long FindWindowByTitle(const std::string& display, const std::string& title);
+
 // The window's pixels as 0xRRGGBB, rows top to bottom; false when the X
 // server cannot give them.
 bool GrabWindow(const std::string& display, unsigned long window, int width, int height, std::vector<uint32_t>* pixels);

@@ -96,7 +96,12 @@ std::unique_ptr<SoundFileSource> SoundFileSource::Open(const std::string& path, 
   source->file_frames_ = info.frames;
   source->channels_ = info.channels;
   source->channel_ = channel - 1;
-  source->frames_.resize(static_cast<size_t>(kChunkFrames) * info.channels);
+  // 16-bit PCM is taken as it is: the same words the conversion would give.
+  source->pcm16_ = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16;
+  if (source->pcm16_)
+    source->words_.resize(static_cast<size_t>(kChunkFrames) * info.channels);
+  else
+    source->frames_.resize(static_cast<size_t>(kChunkFrames) * info.channels);
   source->chunk_.resize(kChunkFrames);
   return source;
 }
@@ -112,15 +117,24 @@ bool SoundFileSource::Start(int rate, std::string*) {
   return true;
 }
 
+sf_count_t SoundFileSource::ReadFrames() {
+  return pcm16_ ? sf_readf_short(file_, words_.data(), kChunkFrames)
+                : sf_readf_double(file_, frames_.data(), kChunkFrames);
+}
+
 bool SoundFileSource::ReadChunk() {
-  sf_count_t got = sf_readf_double(file_, frames_.data(), kChunkFrames);
+  sf_count_t got = ReadFrames();
   if (got <= 0) {  // the end: round again from the start
     sf_seek(file_, 0, SEEK_SET);
-    got = sf_readf_double(file_, frames_.data(), kChunkFrames);
+    got = ReadFrames();
   }
   if (got <= 0) return false;
   frames_in_chunk_ = static_cast<int>(got);
   next_frame_ = 0;
+  if (pcm16_) {
+    for (int i = 0; i < frames_in_chunk_; ++i) chunk_[i] = words_[static_cast<size_t>(i) * channels_ + channel_];
+    return true;
+  }
   // Nearest, halves to even, without a library call: adding and taking away
   // 1.5 * 2^52 leaves the value rounded in the default rounding mode.
   constexpr double kRounder = 6755399441055744.0;

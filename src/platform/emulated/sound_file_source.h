@@ -34,6 +34,7 @@ class SoundFileSource : public SampleSource {
 
  private:
   SoundFileSource() = default;
+  int64_t ReadFrames();  // one chunk's frames in the file's own form; 0 at the end
   bool ReadChunk();  // the next chunk of the file (looped), converted
   int16_t NextFileSample();
   void CopyFileSamples(int16_t* out, int count);
@@ -45,6 +46,8 @@ class SoundFileSource : public SampleSource {
   int64_t file_frames_ = 0;
   int channels_ = 0;
   int channel_ = 0;  // 0-based
+  bool pcm16_ = false;          // the file holds 16-bit words: read as they are
+  std::vector<int16_t> words_;  // interleaved, one chunk, 16-bit files
   std::vector<double> frames_;  // interleaved, one chunk, full scale 1.0
   std::vector<int16_t> chunk_;  // the chunk's samples of the channel, as 16-bit words
   int frames_in_chunk_ = 0;

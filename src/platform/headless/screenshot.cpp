@@ -11,13 +11,25 @@
 namespace velka {
 
 bool SaveScreenshot(const EmulatedVga& vga, const std::string& path, std::string* error) {
-  std::vector<uint8_t> rgb(size_t{640} * 480 * 3);
-  RenderRgb(vga, rgb.data());
+  RgbPicture picture;
+  picture.width = 640;
+  picture.height = 480;
+  picture.rgb.resize(size_t{640} * 480 * 3);
+  RenderRgb(vga, picture.rgb.data());
+  return WritePng(picture, path, error);
+}
+
+bool WritePng(const RgbPicture& picture, const std::string& path, std::string* error) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.rgb.size() < static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3) {
+    if (error != nullptr) *error = "screenshot not saved: the picture for " + path + " holds fewer pixels than its size";
+    return false;
+  }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  image.width = 640;
-  image.height = 480;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
   image.format = PNG_FORMAT_RGB;
   // Into a temporary file beside the target, renamed over it only when the
   // whole picture is on disk: a full disk leaves the earlier picture as it
@@ -27,7 +39,7 @@ bool SaveScreenshot(const EmulatedVga& vga, const std::string& path, std::string
     if (error != nullptr) *error = "screenshot not saved: " + writer.Error();
     return false;
   }
-  if (!png_image_write_to_stdio(&image, writer.Stream(), 0, rgb.data(), 640 * 3, nullptr)) {
+  if (!png_image_write_to_stdio(&image, writer.Stream(), 0, picture.rgb.data(), picture.width * 3, nullptr)) {
     if (error != nullptr) *error = "screenshot not saved: cannot write " + path + " (" + image.message + ")";
     png_image_free(&image);
     return false;  // the writer drops the temporary file

@@ -23,5 +23,7 @@ struct RgbPicture {
   std::vector<uint8_t> rgb;
 };
 bool ReadPng(const std::string& path, RgbPicture* picture, std::string* error);
+// Writes an RGB picture as a PNG file; false with `error` set (one line).
+bool WritePng(const RgbPicture& picture, const std::string& path, std::string* error);
 
 }  // namespace velka
