@@ -236,9 +236,9 @@ void PlayTone(PlayedBlockStep step) {
 
 void PlayAndShow(PlayMode mode) {
   SettingsBlock& s = Settings;
-  // The run's own preparation: the track and envelope hooks and files, the
-  // stopwatch, the strip pause.
-  OpenRunFiles();
+  // The run's own preparation: track, envelope and trigger outputs,
+  // stopwatch, strip pause.
+  PrepareRunOutputs();
   StartStopwatch();
   SetStripPauseHandler(PauseStrip);
   std::fill(RingHalf(0), RingHalf(0) + kRingWords, int16_t{0});

@@ -43,11 +43,10 @@ void SetRecordingRun(RecordingRunEntry run) { recording_run = run; }
 
 void StartRun() {
   // The outputs of the run are prepared before the stopwatch starts: the
-  // track and envelope files (one that cannot be opened is reported on row
-  // 30 and the run goes on without it), then the trigger's run state and its
-  // event file headings.
-  OpenRunFiles();
-  StartTrigger();
+  // track and envelope files, then the trigger's run state and its event
+  // file headings. A file that cannot be opened is reported on row 30 and
+  // the run goes on without it.
+  PrepareRunOutputs();
   StartStopwatch();
   SetStripPauseHandler(PauseStrip);
   switch (Settings.DisplayMode) {

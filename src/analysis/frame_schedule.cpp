@@ -18,6 +18,8 @@ int Starts[kMaxBlockSamples];
 // (History[0..Carried-1]); the next block's first frame begins with them.
 int Carried = 0;
 int16_t PackAccumulator[kMaxLines + 1];
+// The line of the frame that completes a packed column.
+int16_t FrameLine[kMaxLines + 1];
 int PackedFrames = 0;
 
 int Step() {
@@ -135,22 +137,31 @@ void ProcessBlock(const int16_t* block, int count, int lines, int ysize, ColumnS
     }
     const bool analyse = st.SPECMODE > 0;
     if (analyse) AnalyseFrame(frame, available, analysed);
+    // The hook reads the frame's own line, also when the frame completes a
+    // packed column and the line is then replaced by the column's.
+    const int16_t* frame_line = analyse ? SpectrumLine : nullptr;
+    bool column_done = false;
     if (analyse && pack > 1) {
       Accumulate(analysed, pack);
       if (++PackedFrames >= pack) {
+        std::copy(SpectrumLine + 1, SpectrumLine + analysed + 1, FrameLine + 1);
+        frame_line = FrameLine;
         std::copy(PackAccumulator + 1, PackAccumulator + analysed + 1, SpectrumLine + 1);
         DrawLine(SpectrumLine, analysed, ysize, sink, hook);
         std::fill(PackAccumulator, PackAccumulator + analysed + 1, int16_t{0});
         PackedFrames = 0;
         ++ColumnX;
-        hook.AfterPackedColumn();
+        column_done = true;
       }
     } else if (analyse) {
       DrawLine(SpectrumLine, analysed, ysize, sink, hook);
     }
-    hook.AfterFrame(frame, available, analyse ? SpectrumLine : nullptr, analyse ? analysed : 0);
+    hook.AfterFrame(frame, available, frame_line, analyse ? analysed : 0);
+    // The column's last frame belongs to it: the hook has seen it first.
+    if (column_done) hook.AfterPackedColumn();
     ++SpectraCount;
-    if (pack == 1) ++ColumnX;
+    // Without a spectrum nothing is packed: every frame has its own column.
+    if (pack == 1 || !analyse) ++ColumnX;
   }
   if (direct) KeepTail(block, count, frames > 0 ? Starts[frames - 1] + fft : -Carried);
 }

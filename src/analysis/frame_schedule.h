@@ -31,8 +31,9 @@ class FrameHook {
   virtual void AfterFrame(const int16_t* frame, int available, const int16_t* line, int lines) {
     (void)frame; (void)available; (void)line; (void)lines;
   }
-  // With packing, after each packed column has been drawn and ColumnX
-  // advanced past it (the envelope draws its packed extremes at x - 1).
+  // With packing, after each packed column has been drawn, ColumnX advanced
+  // past it and AfterFrame called for its last frame (the envelope draws
+  // its packed extremes at x - 1).
   virtual void AfterPackedColumn() {}
 };
 

@@ -68,9 +68,17 @@ int TrackLine(const int16_t* line, int lines, int32_t spectra_count) {
   return b;
 }
 
+void WriteTrackRecord(FixedText& out, int32_t count, float seconds, float hz, float level, float db,
+                      int32_t enve_pp) {
+  out.Clear();
+  out.AddInt(count).Add(",").AddNumber(seconds).Add(",").AddNumber(hz).Add(",").AddNumber(level).Add(",");
+  out.AddNumber(db).Add(",").AddInt(enve_pp);
+}
+
 std::string TrackRecord(int32_t count, float seconds, float hz, float level, float db, int32_t enve_pp) {
-  return PrintInt(count) + "," + PrintNumber(seconds) + "," + PrintNumber(hz) + "," + PrintNumber(level) + "," +
-         PrintNumber(db) + "," + PrintInt(enve_pp);
+  FixedText record;
+  WriteTrackRecord(record, count, seconds, hz, level, db, enve_pp);
+  return std::string(record.View());
 }
 
 }  // namespace velka

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/fixed_text.h"
+
 namespace velka {
 
 struct TrackResult {
@@ -37,7 +39,10 @@ int TrackLine(const int16_t* line, int lines, int32_t spectra_count);
 
 // One record of the track file, without its line end: count, time,
 // frequency, level, dB and EnvePP in their ordinary text form, separated by
-// commas.
+// commas. The first form writes it into `out` (cleared first) and allocates
+// nothing: the run writes one per frame.
+void WriteTrackRecord(FixedText& out, int32_t count, float seconds, float hz, float level, float db,
+                      int32_t enve_pp);
 std::string TrackRecord(int32_t count, float seconds, float hz, float level, float db, int32_t enve_pp);
 
 }  // namespace velka

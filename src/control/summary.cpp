@@ -1,5 +1,6 @@
 #include "control/summary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -73,7 +74,10 @@ void SpectrumLine() {
   if (s.SPECMODE == 4) text += " Max";
   text += "  Enve ";
   text += s.ENVEMODE == 0 ? "Off" : "On";
-  if (s.ENVESAVE == 1) text += " Save" + Real(Ratio(s.SF, s.Xstep) * s.TAPESPEED) + "s/s";
+  // Envelope values a second: one per frame of the decimated input, as the
+  // envelope file's header states it.
+  if (s.ENVESAVE == 1)
+    text += " Save" + Real(Ratio(s.SF, s.Xstep) * s.TAPESPEED / std::max<int>(s.DECIMATE, 1)) + "s/s";
   text += "  Rec ";
   if (s.REC == 0) {
     text += "Off";

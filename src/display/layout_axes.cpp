@@ -12,7 +12,7 @@ constexpr int kWhite = 15;
 constexpr int kStrips = 4;
 constexpr int kStripHeight = 100;
 constexpr int kStripTickRows = 10;
-constexpr int kVerticalTickRows = 20;
+constexpr int kVerticalTickPixels = 20;
 
 }  // namespace
 
@@ -33,11 +33,14 @@ void DrawStripAxes() {
 void DrawVerticalAxes() {
   Graphics* g = Pc().graphics;
   if (g == nullptr) return;
-  // Rows are time in the vertical layout: a white line left of the region
-  // with a tick every 20 rows from the base up.
-  const int x = Layout.left_edge - 2;
-  g->Line(x, Layout.top_row, x, Layout.base_row, kWhite);
-  for (int y = Layout.base_row; y >= Layout.top_row; y -= kVerticalTickRows) g->Line(x - 6, y, x, y, kWhite);
+  // Under the region, below the rows its move reads (base .. base + VERTI
+  // - 1), so that the scale stays where it is drawn: a white line across
+  // the row's pixels at base + VERTI + 10, and a tick every 20 pixels from
+  // there down to base + VERTI + 16.
+  const int y = Layout.base_row + Layout.scroll_step + 10;
+  const int left = Layout.left_edge, right = Layout.left_edge + Layout.lines;
+  g->Line(left, y, right, y, kWhite);
+  for (int x = left; x <= right; x += kVerticalTickPixels) g->Line(x, y, x, y + 6, kWhite);
 }
 
 }  // namespace velka

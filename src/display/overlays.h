@@ -16,8 +16,9 @@ void DrawGridAndMarks();
 // The colour the marks are drawn in: MARKC, or 7 when it is below 1.
 int MarkColour();
 
-// The axes of the strip layout (also redrawn after the strip cursor) and of
-// the vertical layout.
+// The axes of the strip layout (also redrawn after the strip cursor), and
+// the time scale under the vertical layout's region (below the rows its
+// move reads, so that it stays put).
 void DrawStripAxes();
 void DrawVerticalAxes();
 

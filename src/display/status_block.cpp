@@ -24,7 +24,6 @@ constexpr int kHeadingColour = 11;
 constexpr char kFullBlock = '\xDB';
 constexpr char kPlusMinus = '\xF1';
 constexpr int kFirstStatusPixelRow = 400;
-constexpr int kVerticalTicks = 20;
 
 std::string Real(float x) { return PrintNumber(x); }
 std::string Int(long x) { return PrintInt(x); }
@@ -101,15 +100,6 @@ void BlackLines(Graphics& g) {
   g.Line(0, kFirstStatusPixelRow + 1, kScreenWidth - 1, kFirstStatusPixelRow + 1, 0);
 }
 
-// Under the vertical layout's region: a white line and a tick every 20
-// pixels along it.
-void VerticalTimeScale(Graphics& g) {
-  const int y = Layout.base_row + Layout.scroll_step + 10;
-  const int left = Layout.left_edge, right = Layout.left_edge + Layout.lines;
-  g.Line(left, y, right, y, kNormalColour);
-  for (int x = left; x <= right; x += kVerticalTicks) g.Line(x, y, x, y + 6, kNormalColour);
-}
-
 }  // namespace
 
 void DrawStatusBlock() {
@@ -117,8 +107,9 @@ void DrawStatusBlock() {
   if (s.INFO == 0 || s.DisplayMode == 1) return;
   RangeRow();
   Graphics* g = Pc().graphics;
+  // The vertical layout's range row is followed by its time scale.
   if (s.DisplayMode == 2) {
-    if (g != nullptr) VerticalTimeScale(*g);
+    DrawVerticalAxes();
     return;
   }
   InputRow();

@@ -25,7 +25,10 @@ void Report(const char* what) { ReportRunFile(what + Name); }
 
 int WriteHeader() {
   const SettingsBlock& s = Settings;
-  const float rate = s.Xstep != 0 ? std::trunc(s.SF / s.Xstep * s.TAPESPEED) : 0.0f;
+  // Envelope values per second: one per frame of the analysed input, whose
+  // rate is the card's divided by DECIMATE.
+  const float decimate = s.DECIMATE > 1 ? static_cast<float>(s.DECIMATE) : 1.0f;
+  const float rate = s.Xstep != 0 ? std::trunc(s.SF / s.Xstep * s.TAPESPEED / decimate) : 0.0f;
   const std::string text_a = "Envelope" + IntText(s.Xstep);
   const std::string text_b = "SF" + NumberText(s.SF) + " x" + NumberText(s.TAPESPEED) + " FFT" + IntText(s.FFT) +
                              " WS" + IntText(s.WSIZE) + " WX" + IntText(s.Xstep);

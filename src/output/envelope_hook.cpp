@@ -17,7 +17,6 @@ namespace {
 
 bool EnvelopeOn() { return Settings.ENVEMODE >= 1 && Settings.ENVEMODE <= 3; }
 
-int Rows(int value, int scale) { return static_cast<int>(RoundHalfEven(static_cast<double>(value) / scale)); }
 
 // The bar of one frame or packed column at column x of the normal layout's
 // envelope band.
@@ -27,8 +26,7 @@ void DrawEnvelope(int x, const EnvelopeResult& e) {
   if (s.DisplayMode != 0 || x < Layout.left_edge || x > Layout.right_edge) return;
   const int centre = Layout.base_row - s.EnveBase;
   if (s.SPECMODE == 0 || s.EnveOverlay == 1) DrawVerticalBar(x, centre - s.ENVES, centre + s.ENVES, 0);
-  const int scale = EnvelopeScale();
-  DrawVerticalBar(x, centre - Rows(e.bar_from, scale), centre - Rows(e.bar_to, scale), e.colour);
+  DrawVerticalBar(x, EnvelopeRow(e.bar_from), EnvelopeRow(e.bar_to), e.colour);
 }
 
 class EnvelopeHook final : public FrameHook {
@@ -52,6 +50,11 @@ class EnvelopeHook final : public FrameHook {
 EnvelopeHook Hook;
 
 }  // namespace
+
+int EnvelopeRow(int value) {
+  const int scale = EnvelopeScale();
+  return Layout.base_row - Settings.EnveBase - static_cast<int>(RoundHalfEven(static_cast<double>(value) / scale));
+}
 
 FrameHook& EnvelopeRunHook() { return Hook; }
 

@@ -7,6 +7,7 @@
 #include "output/run_file_message.h"
 #include "output/run_hooks_output.h"
 #include "output/track_file.h"
+#include "output/trigger.h"
 #include "settings/settings.h"
 
 namespace velka {
@@ -29,6 +30,12 @@ int OpenRunFiles() {
 void CloseRunFiles() {
   CloseTrackFile();
   CloseEnvelopeFile();
+  CloseTriggerFile();
+}
+
+void PrepareRunOutputs() {
+  OpenRunFiles();
+  StartTrigger();
 }
 
 }  // namespace velka

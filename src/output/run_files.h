@@ -15,9 +15,14 @@ namespace velka {
 // the first frame arrives, after the display is set up) and the run goes on
 // without it. Returns 0, or -1 when a file could not be opened.
 int OpenRunFiles();
-// Run end: closes the files (the envelope file's header then counts its
-// values). Safe to call when nothing is open.
+// Run end: closes the files, the trigger's event file with them (the
+// envelope file's header then counts its values). Safe to call when nothing
+// is open.
 void CloseRunFiles();
+
+// What a run and a playback prepare before they start: OpenRunFiles, then
+// StartTrigger (the trigger's run state and its event file).
+void PrepareRunOutputs();
 
 // The one-line report of a run file that could not be opened or written,
 // until it has been shown; empty when there is none.

@@ -1,6 +1,7 @@
 #include "output/track_file.h"
 
 #include <cstdio>
+#include <string>
 
 #include "output/run_file_message.h"
 #include "output/run_files.h"
@@ -17,7 +18,7 @@ constexpr const char* kLineEnd = "\r\n";
 std::FILE* File = nullptr;
 std::string Name;
 
-bool Put(const std::string& text) { return std::fwrite(text.data(), 1, text.size(), File) == text.size(); }
+bool Put(std::string_view text) { return std::fwrite(text.data(), 1, text.size(), File) == text.size(); }
 
 void Fail(const char* what) {
   if (File != nullptr) std::fclose(File);
@@ -48,7 +49,7 @@ int OpenTrackFile() {
   return 0;
 }
 
-void AppendTrackRecord(const std::string& record) {
+void AppendTrackRecord(std::string_view record) {
   if (File == nullptr) return;
   if (!Put(record) || !Put(kLineEnd)) Fail("Cannot write ");
 }

@@ -1,7 +1,7 @@
 // The track file of a run: opened for appending with its two header lines,
 // one record per tracked frame, closed at the end of the run.
 #pragma once
-#include <string>
+#include <string_view>
 
 namespace velka {
 
@@ -10,7 +10,7 @@ namespace velka {
 int OpenTrackFile();
 // Appends a record and CR LF; a write that fails closes the file and is
 // reported, the run goes on without it.
-void AppendTrackRecord(const std::string& record);
+void AppendTrackRecord(std::string_view record);
 void CloseTrackFile();
 
 }  // namespace velka

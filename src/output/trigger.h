@@ -6,6 +6,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "platform/fixed_text.h"
 
 namespace velka {
 
@@ -32,19 +35,28 @@ const TriggerRunState& TriggerState();
 // The label of the most recent mark line (kept from run to run).
 const std::string& TriggerLabel();
 
-// Before every run and playback: resets the run state, works out the reject
-// frames and, with TRIGACTION 1, appends the run heading and the column
-// heading to the event file ("TRIGGER.DAT" when TrigFile is empty).
+// Before every run and playback: installs the trigger's hook in the run's
+// hook chain, resets the run state, works out the reject frames and, with
+// TRIGACTION 1, opens the event file for appending ("TRIGGER.DAT" when
+// TrigFile is empty) and writes the run heading and the column heading. The
+// file stays open for the run's lines until CloseTriggerFile. A file that
+// cannot be opened or written is reported once, in the line of the run's
+// files (RunFileMessage), and the run goes on without it.
 void StartTrigger();
+// Run end: closes the event file. Safe when none is open.
+void CloseTriggerFile();
+bool TriggerFileOpen();
 
 // The test of one frame (TRIGGER 1, TRIGMODE 2); then the frame count goes
 // up by one, whether or not the trigger is on.
 void TestTrigger(const TriggerFrame& frame);
 void CountTriggerFrame();
 
-// The event file's name in use and the lines as they are written.
+// The event file's name for the current settings.
 std::string TriggerFileName();
-std::string TriggerEventLine(int32_t n, const std::string& label, int32_t count, int32_t dcount, float times,
-                             float dtimems);
+// An event line as it is written (without its line end), into `out`,
+// cleared first; nothing is allocated.
+void WriteTriggerEventLine(FixedText& out, int32_t n, std::string_view label, int32_t count, int32_t dcount,
+                           float times, float dtimems);
 
 }  // namespace velka

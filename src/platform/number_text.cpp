@@ -10,40 +10,76 @@ namespace {
 
 constexpr int kSingleDigits = 7;
 
-std::string Magnitude(float magnitude) {
+// Writes the magnitude (> 0, finite) in the seven-digit form at `out`;
+// returns the length (at most 13).
+int WriteMagnitude(float magnitude, char* out) {
   // Seven significant digits of the float's exact value, correctly rounded.
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.*e", kSingleDigits - 1, static_cast<double>(magnitude));
-  std::string digits;
+  char digits[kSingleDigits + 1];
+  int n = 0;
   const char* p = buf;
   for (; *p && *p != 'e'; ++p) {
-    if (*p >= '0' && *p <= '9') digits += *p;
+    if (*p >= '0' && *p <= '9' && n < kSingleDigits) digits[n++] = *p;
   }
   const int exponent = (*p == 'e') ? std::atoi(p + 1) : 0;  // value = d.ddd x 10^exponent
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  const int n = static_cast<int>(digits.size());
+  while (n > 1 && digits[n - 1] == '0') --n;
 
+  int length = 0;
+  auto put = [&](char c) { out[length++] = c; };
   const bool scaled = exponent >= kSingleDigits || n - exponent > kSingleDigits + 1;
-  std::string out;
   if (scaled) {
-    out += digits[0];
-    if (n > 1) out += "." + digits.substr(1);
+    put(digits[0]);
+    if (n > 1) {
+      put('.');
+      for (int i = 1; i < n; ++i) put(digits[i]);
+    }
     const int e = std::abs(exponent);
-    out += exponent < 0 ? "E-" : "E+";
-    if (e < 10) out += '0';
-    out += std::to_string(e);
+    put('E');
+    put(exponent < 0 ? '-' : '+');
+    if (e >= 100) put(static_cast<char>('0' + e / 100));
+    put(static_cast<char>('0' + e / 10 % 10));
+    put(static_cast<char>('0' + e % 10));
   } else if (exponent >= 0) {
     const int whole = exponent + 1;
-    if (n <= whole) {
-      out = digits + std::string(whole - n, '0');
-    } else {
-      out = digits.substr(0, whole) + "." + digits.substr(whole);
+    for (int i = 0; i < n && i < whole; ++i) put(digits[i]);
+    for (int i = n; i < whole; ++i) put('0');
+    if (n > whole) {
+      put('.');
+      for (int i = whole; i < n; ++i) put(digits[i]);
     }
   } else {
-    out = "." + std::string(-exponent - 1, '0') + digits;
+    put('.');
+    for (int i = 0; i < -exponent - 1; ++i) put('0');
+    for (int i = 0; i < n; ++i) put(digits[i]);
   }
-  return out;
+  return length;
 }
+
+int Copy(const char* text, char* out) {
+  int length = 0;
+  for (; text[length] != 0; ++length) out[length] = text[length];
+  return length;
+}
+
+}  // namespace
+
+int WriteNumberText(float value, char* out) {
+  if (std::isnan(value)) return Copy(" NAN", out);
+  if (std::isinf(value)) return Copy(value < 0 ? "-INF" : " INF", out);
+  if (value == 0) return Copy(" 0", out);
+  out[0] = value < 0 ? '-' : ' ';
+  return 1 + WriteMagnitude(std::fabs(value), out + 1);
+}
+
+int WriteIntText(long value, char* out) {
+  char buf[kNumberTextSize];
+  const int length = std::snprintf(buf, sizeof buf, value < 0 ? "%ld" : " %ld", value);
+  for (int i = 0; i < length; ++i) out[i] = buf[i];
+  return length;
+}
+
+namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -102,15 +138,13 @@ size_t ScanNumber(std::string_view text, std::string* plain, bool* digits) {
 }  // namespace
 
 std::string NumberText(float value) {
-  if (std::isnan(value)) return " NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : " INF";
-  if (value == 0) return " 0";
-  return (value < 0 ? "-" : " ") + Magnitude(std::fabs(value));
+  char text[kNumberTextSize];
+  return std::string(text, WriteNumberText(value, text));
 }
 
 std::string IntText(long value) {
-  if (value < 0) return std::to_string(value);
-  return " " + std::to_string(value);
+  char text[kNumberTextSize];
+  return std::string(text, WriteIntText(value, text));
 }
 
 std::string PrintNumber(float value) { return NumberText(value) + " "; }

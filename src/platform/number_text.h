@@ -28,6 +28,13 @@ std::string IntText(long value);
 std::string PrintNumber(float value);
 std::string PrintInt(long value);
 
+// The same Text forms written at `out`, which has room for kNumberTextSize
+// bytes (no terminating zero is written); they return the length and
+// allocate nothing, for text built while a run goes on.
+inline constexpr int kNumberTextSize = 24;
+int WriteNumberText(float value, char* out);
+int WriteIntText(long value, char* out);
+
 double TextValue(std::string_view text);
 
 // True when `text` (blanks around it allowed) is one whole number in the

@@ -125,6 +125,8 @@ const SummaryCase kCases[] = {
      },
      2, " Spec On Max  Enve Off  Rec Off"},
     {"EnvelopeSaved", [](SettingsBlock& s) { s.ENVESAVE = 1; }, 2, " Spec On  Enve On Save 125 s/s  Rec Off"},
+    {"EnvelopeSavedDecimated", [](SettingsBlock& s) { s.ENVESAVE = 1; s.DECIMATE = 2; }, 2,
+     " Spec On  Enve On Save 62.5 s/s  Rec Off"},
     {"SpectrumOff", [](SettingsBlock& s) { s.SPECMODE = 0; }, 2, " Spec Off  Enve On  Rec Off"},
     {"Transform", [](SettingsBlock&) {}, 3, " FFT 256  8 ms  Resolution 125 Hz  125 FFTs/s"},
     {"FrameTimeToThreeDecimals",

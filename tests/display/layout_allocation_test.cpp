@@ -3,44 +3,13 @@
 // in storage that exists for the whole program.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <vector>
 
 #include "display/layout.h"
 #include "display/layout_fixture.h"
 #include "settings/settings.h"
-
-namespace {
-
-bool counting = false;
-long allocations = 0;
-
-void* Allocate(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting) ++allocations;
-  return std::malloc(size != 0 ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting) ++allocations;
-  return std::malloc(size != 0 ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/allocation_count.h"
 
 namespace velka {
 namespace {
@@ -70,10 +39,9 @@ TEST_F(LayoutAllocation, PerBlockRoutinesAllocateNothing) {
     UseAnalysis(256);
     c.settings();
     SetUpLayout();
-    allocations = 0;
-    counting = true;
-    for (int n = 0; n < c.blocks; ++n) LayoutBlock(block.data(), c.block);
-    counting = false;
+    const long allocations = testing::AllocationCount::Of([&] {
+      for (int n = 0; n < c.blocks; ++n) LayoutBlock(block.data(), c.block);
+    });
     EXPECT_EQ(allocations, 0) << c.what;
     EXPECT_GT(SpectraCount, c.blocks / 2) << c.what;  // the blocks were analysed
   }

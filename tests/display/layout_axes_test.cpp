@@ -38,18 +38,27 @@ TEST_F(LayoutAxes, StripScalesStandAtTheLeftEndOfTheStripsOnThePage) {
   EXPECT_EQ(PixelInPlanes(11, 99), 0);
 }
 
-TEST_F(LayoutAxes, TheVerticalRegionHasATimeLineWithTicksEveryTwentyRows) {
+TEST_F(LayoutAxes, TheVerticalTimeScaleIsUnderTheRegionAndItsMoveStep) {
   Pc().graphics->Clear(0);
-  Layout.left_edge = 16;
-  Layout.top_row = 16;
-  Layout.base_row = 336;
+  Layout.left_edge = 40;
+  Layout.top_row = 100;
+  Layout.base_row = 300;
+  Layout.scroll_step = 16;
+  Layout.lines = 120;
   DrawVerticalAxes();
-  for (int y = 16; y <= 336; ++y) EXPECT_EQ(PixelInPlanes(14, y), 15) << y;
-  for (int y = 336; y >= 16; y -= 20)
-    for (int x = 8; x <= 14; ++x) EXPECT_EQ(PixelInPlanes(x, y), 15) << y;
-  EXPECT_EQ(PixelInPlanes(8, 326), 0);
-  EXPECT_EQ(PixelInPlanes(14, 337), 0);
-  EXPECT_EQ(PixelInPlanes(16, 200), 0);
+  // The line at 300 + 16 + 10 from x 40 to 40 + 120; ticks at 40, 60, ...
+  // 160 down to 300 + 16 + 16.
+  for (int x = 40; x <= 160; ++x) EXPECT_EQ(PixelInPlanes(x, 326), 15) << x;
+  EXPECT_EQ(PixelInPlanes(39, 326), 0);
+  EXPECT_EQ(PixelInPlanes(161, 326), 0);
+  for (int x = 40; x <= 160; x += 20) {
+    for (int y = 326; y <= 332; ++y) EXPECT_EQ(PixelInPlanes(x, y), 15) << x << "," << y;
+    EXPECT_EQ(PixelInPlanes(x, 333), 0) << x;
+    EXPECT_EQ(PixelInPlanes(x, 325), 0) << x;
+  }
+  EXPECT_EQ(PixelInPlanes(50, 330), 0);
+  // Nothing beside or inside the region.
+  for (int y = 100; y <= 316; ++y) EXPECT_EQ(PixelInPlanes(38, y), 0) << y;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "analysis/run_hooks.h"
 #include "display/layout.h"
 #include "display/layout_fixture.h"
+#include "display/overlays.h"
 #include "settings/settings.h"
 
 namespace velka {
@@ -98,6 +99,23 @@ TEST_F(VerticalLayout, TrackedPeakInColour15) {
   SetRunHook(HookSlot::kTracking, nullptr);
   EXPECT_EQ(PixelInPlanes(16 + 100, 332), 15);
   EXPECT_EQ(PixelInPlanes(16 + 99, 332), 0);
+}
+TEST_F(VerticalLayout, TheTimeScaleUnderTheRegionStaysPutWhileTheRegionMovesUp) {
+  SetUpLayout();
+  DrawVerticalAxes();
+  const int base = 336, top = 16, origin = 16, lines = 240, y = base + 4 + 10;
+  // Forty rows: the region moves up ten times.
+  for (int f = 0; f < 40; ++f) Feed(Tone(30, 512, 512));
+  // The scale: a white line from the X origin across the L pixels of a row,
+  // with ticks every 20 pixels down to 16 rows under base + VERTI.
+  for (int x = origin; x <= origin + lines; ++x) EXPECT_EQ(PixelInPlanes(x, y), 15) << x;
+  for (int x = origin; x <= origin + lines; x += 20)
+    for (int row = y; row <= base + 4 + 16; ++row) EXPECT_EQ(PixelInPlanes(x, row), 15) << x << "," << row;
+  EXPECT_EQ(PixelInPlanes(origin + 10, y + 3), 0);
+  // Nothing beside the region moves up with it: left of the X origin the
+  // rows stay as the set-up left them.
+  for (int row = top; row <= base + 4; ++row)
+    for (int x = 0; x < origin; ++x) ASSERT_EQ(PixelInPlanes(x, row), 0) << x << "," << row;
 }
 
 }  // namespace

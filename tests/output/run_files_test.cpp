@@ -165,6 +165,25 @@ TEST_F(RunFiles, ThePanelGetsAWhitePointForThePeak) {
   EXPECT_EQ(ReadPixel(424, y), 15);
 }
 
+TEST_F(RunFiles, APeakRightOfThePanelIsNotPlottedOutsideIt) {
+  Settings.TRACK = 1;
+  Settings.TRACKMODE = 2;
+  ASSERT_EQ(Start(), 0);
+  // The panel spans x = 632 - 224 = 408 .. 632, two pixels per line at FFT
+  // 256: line 112 (14000 Hz) stands on its right edge, line 114 (14250 Hz)
+  // would fall at 636, over whatever is right of the panel.
+  const auto tone = [](double hz) {
+    return [hz](int n) { return static_cast<int16_t>(std::lround(8000 * std::sin(2 * M_PI * hz * n / 32000.0))); };
+  };
+  Feed(1, tone(14000));
+  ASSERT_EQ(Track.peak_line, 112);
+  const int edge_y = static_cast<int>(std::lround(116 - 20 * std::log10(Track.peak_value)));
+  EXPECT_EQ(ReadPixel(632, edge_y), 15);
+  Feed(1, tone(14250));
+  ASSERT_EQ(Track.peak_line, 114);
+  for (int y = 16; y <= 116; ++y) EXPECT_EQ(ReadPixel(636, y), 0) << y;
+}
+
 TEST_F(RunFiles, AFullScaleSquareWaveDrawsItsEnvelopeInColourSeven) {
   ASSERT_EQ(Settings.ENVEMODE, 1);  // the defaults: normal envelope below the band
   ASSERT_EQ(Start(), 0);
@@ -183,6 +202,37 @@ TEST_F(RunFiles, AFullScaleSquareWaveDrawsItsEnvelopeInColourSeven) {
   Feed(1, [](int n) { return static_cast<int16_t>((n / 16) % 2 == 0 ? 16380 : -16380); });
   EXPECT_EQ(ReadPixel(100, centre - 10), 15);
   EXPECT_EQ(ReadPixel(100, centre + 10), 15);
+}
+
+TEST_F(RunFiles, TheEnvelopeBandOverBelowOrAboveThePicture) {
+  // Centre row = YBase - EnveBase, by hand from the refresh rules at YSIZE
+  // 224: over (ENVES 32, EnveBase 224 - 32 - 1, YBase left at 400), below
+  // (ENVES 20, EnveBase -37, YBase 388), above (ENVES 20, EnveBase
+  // 20 + 224 + 16, YBase 430). A +-16380 square reaches 16380 / (32768 /
+  // ENVES) rows either side: 16 over the picture, 10 in a band of its own.
+  struct Case {
+    int position, base, centre, half, reach;
+  } cases[] = {{0, 400, 209, 32, 16}, {1, 388, 425, 20, 10}, {2, 430, 170, 20, 10}};
+  for (const Case& c : cases) {
+    SetDefaults();
+    Settings.ENVEP = static_cast<int16_t>(c.position);
+    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(Settings.YBase, c.base) << c.position;
+    // What the picture holds there before the frame: colour 9.
+    Pc().graphics->FillBox(96, 100, 99, 470, 9);
+    Feed(1, [](int n) { return static_cast<int16_t>((n / 16) % 2 == 0 ? 16380 : -16380); });
+    for (int x = 96; x < 100; ++x) {
+      EXPECT_EQ(ReadPixel(x, c.centre - c.reach), 15) << c.position << " x " << x;
+      EXPECT_EQ(ReadPixel(x, c.centre + c.reach), 15) << c.position << " x " << x;
+      // Over the picture the band's column is cleared first; a band of its
+      // own is left as it was around the bar.
+      const int around = c.position == 0 ? 0 : 9;
+      EXPECT_EQ(ReadPixel(x, c.centre - c.reach - 1), around) << c.position << " x " << x;
+      EXPECT_EQ(ReadPixel(x, c.centre + c.half), around) << c.position << " x " << x;
+      EXPECT_EQ(ReadPixel(x, c.centre - c.half - 1), 9) << c.position << " x " << x;
+      EXPECT_EQ(ReadPixel(x, c.centre + c.half + 1), 9) << c.position << " x " << x;
+    }
+  }
 }
 
 TEST_F(RunFiles, TheEnvelopeFileReadsBackWithItsHeaderAndOneValuePerFrame) {
@@ -204,6 +254,78 @@ TEST_F(RunFiles, TheEnvelopeFileReadsBackWithItsHeaderAndOneValuePerFrame) {
     const int value = static_cast<int16_t>(static_cast<uint8_t>(file[256 + 2 * k]) | static_cast<uint8_t>(file[257 + 2 * k]) << 8);
     EXPECT_EQ(value, 20000) << k;
   }
+}
+
+// The values of an envelope file, read back after its header.
+std::vector<int> EnvelopeValues(const std::string& file) {
+  std::vector<int> values;
+  for (size_t at = 256; at + 1 < file.size(); at += 2)
+    values.push_back(static_cast<int16_t>(static_cast<uint8_t>(file[at]) | static_cast<uint8_t>(file[at + 1]) << 8));
+  return values;
+}
+
+TEST_F(RunFiles, APackedColumnDrawsTheExtremesOfItsOwnFrames) {
+  Settings.PACK = 2;
+  ASSERT_EQ(Start(), 0);
+  ASSERT_EQ(Settings.PACK, 2);
+  // Four frames of 256 samples: the second is loud (+-16380, ten rows of
+  // 1638), the others quiet (+-1000, under one row). Frames 1 and 2 make
+  // column 96, frames 3 and 4 column 97.
+  Feed(1, [](int n) {
+    const int16_t height = n / 256 == 1 ? 16380 : 1000;
+    return static_cast<int16_t>((n / 16) % 2 == 0 ? height : -height);
+  });
+  const int centre = 425;
+  EXPECT_EQ(ReadPixel(96, centre - 10), 15);
+  EXPECT_EQ(ReadPixel(96, centre + 10), 15);
+  EXPECT_EQ(ReadPixel(97, centre - 2), 0);
+  EXPECT_EQ(ReadPixel(97, centre + 2), 0);
+  EXPECT_EQ(ReadPixel(97, centre), 15);
+  EXPECT_EQ(ColumnX, 98);
+}
+
+TEST_F(RunFiles, TheBandEnvelopeOfAPackedFrameReadsThatFramesOwnLine) {
+  Settings.PACK = 2;
+  Settings.ENVEMODE = 3;
+  Settings.ENVESAVE = 1;
+  Settings.EnveFile = "BAND";
+  ASSERT_EQ(Start(), 0);
+  // A tone in the first frame, silence in the three after it: only the
+  // first frame's line holds anything, whatever the column's held maximum.
+  Feed(1, [](int n) { return n < 256 ? Tone(n) : int16_t{0}; });
+  CloseRunFiles();
+  const std::vector<int> values = EnvelopeValues(dir.Read("BAND.DAP"));
+  ASSERT_EQ(values.size(), 4u);
+  EXPECT_GT(values[0], 1000);
+  EXPECT_EQ(values[1], 0);
+  EXPECT_EQ(values[2], 0);
+  EXPECT_EQ(values[3], 0);
+}
+
+TEST_F(RunFiles, WithTheSpectrumOffEachFrameOfAPackedRunHasItsOwnColumn) {
+  Settings.PACK = 2;
+  Settings.SPECMODE = 0;
+  ASSERT_EQ(Start(), 0);
+  Feed(1, [](int n) { return static_cast<int16_t>((n / 16) % 2 == 0 ? 16380 : -16380); });
+  const int centre = 425;
+  for (int x = 96; x < 100; ++x) {
+    EXPECT_EQ(ReadPixel(x, centre - 10), 15) << x;
+    EXPECT_EQ(ReadPixel(x, centre + 10), 15) << x;
+  }
+  EXPECT_EQ(ColumnX, 100);
+}
+
+TEST_F(RunFiles, TheEnvelopeFileRateCountsTheFramesOfTheDecimatedInput) {
+  Settings.DECIMATE = 2;
+  Settings.ENVESAVE = 1;
+  ASSERT_EQ(Start(), 0);
+  ASSERT_EQ(Settings.Xstep, 256);
+  // 32000 samples a second kept one in two: 16000 / 256 = 62.5 frames.
+  Feed(1, Tone);
+  CloseRunFiles();
+  const std::string file = dir.Read("ENVE.DAP");
+  EXPECT_EQ(file.substr(18, 14), "62    164     ");
+  EXPECT_EQ(file.substr(48, 34), "SF 32000 x 1 FFT 256 WS 256 WX 256");
 }
 
 TEST_F(RunFiles, EnvelopeFileNames) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "output/output_fixture.h"
+#include "output/run_file_message.h"
+#include "output/run_files.h"
 #include "output/run_functions.h"
 #include "platform/platform.h"
 
@@ -31,6 +33,10 @@ class Trigger : public testing::OutputTest {
     Settings.ProgName = "Velka";
     Settings.ProgAuthor = "Lab";
     Pc().dos.SetStartTime(0);
+  }
+  void TearDown() override {
+    CloseTriggerFile();
+    OutputTest::TearDown();
   }
   // One frame at column x with the envelope (min, max), drawn between rows
   // 250 and 260.
@@ -199,18 +205,39 @@ TEST_F(Trigger, WithoutTheEventFileTheKeysOnlySwitch) {
   EXPECT_FALSE(folder_.Has("TRIGGER.DAT"));
 }
 
-TEST_F(Trigger, AnEventFileThatCannotBeWrittenIsSaidOnceAndTheRunGoesOn) {
+TEST_F(Trigger, AnEventFileThatCannotBeOpenedIsSaidOnceAndTheRunGoesOn) {
   Settings.TRIGACTION = 1;
   Settings.TrigFile = "NOFOLDER\\EVENTS.DAT";
   StartTrigger();
-  EXPECT_EQ(RowText(30), " The event file NOFOLDER\\EVENTS.DAT cannot be written; the run goes on");
+  EXPECT_FALSE(TriggerFileOpen());
+  // Said in the line of the run's files, shown when the first frame is drawn
+  // (the layout clears the text screen after the run's files are prepared).
+  EXPECT_EQ(RunFileMessage(), "Cannot open NOFOLDER\\EVENTS.DAT");
+  ShowRunFileMessage();
+  EXPECT_EQ(RowText(30), " Cannot open NOFOLDER\\EVENTS.DAT");
   Quiet(7);
   Frame(0, 2000);
-  EXPECT_EQ(TriggerState().events, 1);
-  EXPECT_EQ(Beeps(), 1) << "said once a run";
+  TriggerMark();
+  EXPECT_EQ(TriggerState().events, 1) << "the run goes on";
+  EXPECT_EQ(RunFileMessage(), "") << "said once a run";
   std::filesystem::create_directory(folder_ / "NOFOLDER");
   StartTrigger();
+  EXPECT_TRUE(TriggerFileOpen());
   EXPECT_EQ(folder_.Read("NOFOLDER/EVENTS.DAT").substr(0, 10), "Velka Lab ");
+}
+
+TEST_F(Trigger, TheEventFileStaysOpenForTheRunAndIsClosedWithTheRunFiles) {
+  Settings.TRIGACTION = 1;
+  StartTrigger();
+  EXPECT_TRUE(TriggerFileOpen());
+  Quiet(7);
+  Frame(0, 2000);
+  // Each line is on disk as soon as it is written.
+  EXPECT_EQ(FileLines().size(), 3u);
+  CloseRunFiles();
+  EXPECT_FALSE(TriggerFileOpen());
+  TriggerMark();  // no run: nothing to write to
+  EXPECT_EQ(FileLines().size(), 3u);
 }
 
 }  // namespace
