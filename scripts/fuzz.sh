@@ -28,7 +28,7 @@ if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/p
 fi
 
 # The other build dependencies (SDL, libsndfile, ...) come from the set-up.
-"$here/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+VELKA_BUILD_TARGET=fuzz_targets "$here/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DVELKA_FUZZ=ON -DVELKA_BUILD_TESTS=OFF >/dev/null
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs on Debian, then configures and builds.
 # Usage: scripts/setup.sh BUILD_DIR [cmake options...]
+#        (VELKA_BUILD_TARGET=name builds that target alone)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:?build folder}"
@@ -24,4 +25,5 @@ fi
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 cmake -S "$here" -B "$build" "$@" >/dev/null
-cmake --build "$build" -j "$jobs"
+# VELKA_BUILD_TARGET names one target to build instead of everything.
+cmake --build "$build" -j "$jobs" ${VELKA_BUILD_TARGET:+--target "$VELKA_BUILD_TARGET"}

@@ -103,15 +103,21 @@ void WaitForHalfChange(uint16_t count) {
   Pc().card_wait->WaitForWords(words);
 }
 
-// The paced loop shared by the file and the tone: at every change of half,
-// `fill` puts the next chunk into `chunk` (false: nothing more to play), the
-// chunk goes into that ring half, and `process` analyses it. Once the data
-// has ended, the card plays the last chunk out over a silent half before it
-// stops.
+// The paced loop shared by the file and the tone. The card never plays a
+// word the player has not written: the first ring half gets the first chunk
+// before the transfer starts, and whenever the card enters a half, the half
+// it has just finished gets the next chunk while the half it now plays is
+// analysed, so the picture keeps pace with the sound. `fill` writes the next
+// chunk into a ring half (false: no data was left for it); the loop ends when
+// the card enters a half that got no data, all data played. False when there
+// is no card to play through.
 template <typename Fill, typename Process>
-void PacedLoop(Fill fill, Process process) {
+bool PacedLoop(int32_t rate, Fill fill, Process process) {
+  bool has_data[2] = {fill(RingHalf(0)), false};
+  std::fill(RingHalf(kChunkBytes), RingHalf(kChunkBytes) + kChunkSamples, int16_t{0});
+  if (StartTransfer(TransferMode::kOutput16, 1, rate) != 0) return false;
+  Playback.half_mark = kNoHalfYet;
   uint16_t last_count = 0;
-  bool ending = false;
   long unchanged = 0;
   while (!Stopped()) {
     const uint16_t before = last_count;
@@ -124,14 +130,13 @@ void PacedLoop(Fill fill, Process process) {
       continue;
     }
     Playback.half_mark = static_cast<int16_t>(half);
-    if (ending) {
-      std::fill(RingHalf(half), RingHalf(half) + kChunkSamples, int16_t{0});
-      break;
-    }
-    ending = !fill();
-    std::copy(chunk, chunk + kChunkSamples, RingHalf(half));
-    process();
+    const int entered = half == 0 ? 0 : 1;
+    if (!has_data[entered]) break;
+    has_data[1 - entered] = fill(RingHalf(half == 0 ? kChunkBytes : 0));
+    process(RingHalf(half));
   }
+  StopTransfer();
+  return true;
 }
 
 void WipeColumns(int top, int bottom) {
@@ -172,24 +177,21 @@ void PlayPaced(PlayedBlockStep step) {
   Say(kPlayStatusRow, kPlayStatusColumn, PlayStatusLine());
   const int16_t handle = OpenPlayData();
   if (handle == kNoHandle) return;
-  if (StartTransfer(TransferMode::kOutput16, 1, Playback.play_rate) != 0) {
-    // No card to pace the picture: the file is analysed as when muted.
-    ClosePlayData(handle);
-    PlayMute(step);
-    return;
-  }
   Pc().text.SetColour(kPlayTextColour);
   int32_t bytes_left = DataBytesToPlay();
-  PacedLoop(
-      [&] {
-        ReadChunk(handle, &bytes_left);
-        return bytes_left > 0;
+  const bool played = PacedLoop(
+      Playback.play_rate,
+      [&](int16_t* ring_half) {
+        const int samples = ReadChunk(handle, &bytes_left);
+        std::copy(chunk, chunk + kChunkSamples, ring_half);
+        return samples > 0;
       },
-      [&] {
-        for (int h = 0; h < 2 && !Stopped(); ++h) PlayBlock(chunk + h * kPlayBlock, step);
+      [&](const int16_t* ring_half) {
+        for (int h = 0; h < 2 && !Stopped(); ++h) PlayBlock(ring_half + h * kPlayBlock, step);
       });
   ClosePlayData(handle);
-  StopTransfer();
+  // No card to pace the picture: the file is analysed as when muted.
+  if (!played) PlayMute(step);
 }
 
 void PlayMute(PlayedBlockStep step) {
@@ -211,18 +213,17 @@ void PlayTone(PlayedBlockStep step) {
   Playback.play_rate = static_cast<int32_t>(RoundHalfEven(s.SF));
   // The phase goes i / P: P = SF / (2 * SynthFreq) / pi samples per radian.
   const double period = s.SynthFreq > 0 ? s.SF / (s.SynthFreq * 2.0) / std::numbers::pi : 0;
-  if (StartTransfer(TransferMode::kOutput16, 1, Playback.play_rate) != 0) return;  // no card
-  Playback.half_mark = kNoHalfYet;
   const int block = std::clamp<int>(s.BLOCK, 1, kMaxBlockSize);
   PacedLoop(
-      [&] {
+      Playback.play_rate,
+      [&](int16_t* ring_half) {
         for (int i = 0; i < kChunkSamples; ++i)
-          chunk[i] =
+          ring_half[i] =
               period > 0 ? static_cast<int16_t>(RoundHalfEven(std::sin(i / period) * kToneAmplitude)) : int16_t{0};
         return true;
       },
-      [&] {
-        std::copy(chunk, chunk + block, BlockBuffer);
+      [&](const int16_t* ring_half) {
+        std::copy(ring_half, ring_half + block, BlockBuffer);
         for (int i = 0; i < block; ++i) {
           int32_t v = BlockBuffer[i];
           if (s.OffsetOn == 1) v -= s.OFFSET;
@@ -231,7 +232,6 @@ void PlayTone(PlayedBlockStep step) {
         }
         step(BlockBuffer, block);
       });
-  StopTransfer();
 }
 
 void PlayAndShow(PlayMode mode) {
@@ -257,7 +257,9 @@ void PlayAndShow(PlayMode mode) {
   if (mode == PlayMode::kTone) PlayTone(ShowPlayedBlock);
   if (s.DisplayMode == 0) {
     WipeColumns(Layout.top_row + 1, Layout.base_row);
-    if (s.ENVEMODE > 0) WipeColumns(s.EnveBase - s.ENVES, s.EnveBase + s.ENVES);
+    // The envelope band's centre row lies EnveBase rows above the base row.
+    const int centre = Layout.base_row - s.EnveBase;
+    if (s.ENVEMODE > 0) WipeColumns(centre - s.ENVES, centre + s.ENVES);
   }
   Run.stop_flag = 0;
   while (Run.stop_flag != 1 && !HostQuit()) {

@@ -3,9 +3,11 @@
 // the samples from the capture ring at the play rate and so paces the
 // picture. Muted, the file is analysed as fast as the machine allows.
 //
-// During playback BLOCK is 4,096 (half of a ring half). The player writes a
-// chunk of 8,192 samples into the ring half the card has just entered; the
-// card reaches the rest of that half only after the copy.
+// During playback BLOCK is 4,096 (half of a ring half). The paced players
+// keep one ring half ahead of the card: when the card enters a half, the half
+// it has just played gets the next chunk of 8,192 samples and the half it now
+// plays is analysed, so that every word the card plays is one the player
+// wrote.
 #pragma once
 #include <cstdint>
 #include <string>

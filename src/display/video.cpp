@@ -1,23 +1,16 @@
 #include "display/video.h"
 
+#include "display/vga_registers.h"
 #include "platform/platform.h"
 
 namespace velka {
 namespace {
 
-constexpr uint32_t kDisplayMemory = 0xA0000;
 constexpr int kBytesPerRow = 80;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr uint16_t kSequencer = 0x3C4;
-constexpr uint16_t kGraphicsController = 0x3CE;
 constexpr uint16_t kDacWriteIndex = 0x3C8;
 constexpr uint16_t kDacData = 0x3C9;
-
-// Index and value written as one 16-bit OUT, as the register pairs take it.
-void Register(uint16_t port, uint8_t index, uint8_t value) {
-  Pc().ports.OutWord(port, static_cast<uint16_t>(value << 8 | index));
-}
 
 // Display memory wraps within its 64 KB segment, like a real-mode offset.
 uint32_t Address(int offset) { return kDisplayMemory + (static_cast<uint32_t>(offset) & 0xFFFF); }
@@ -28,26 +21,26 @@ void WriteMaskedPixel(uint32_t address, int colour) {
   PhysicalMemory& memory = Pc().memory;
   memory.Read8(address);
   memory.Write8(address, 0x00);
-  Register(kSequencer, 2, static_cast<uint8_t>(colour & 0xFF));
+  WriteVgaRegister(kSequencer, 2, static_cast<uint8_t>(colour & 0xFF));
   memory.Write8(address, 0xFF);
-  Register(kSequencer, 2, 0x0F);
+  WriteVgaRegister(kSequencer, 2, 0x0F);
 }
 
 }  // namespace
 
 void DrawColumn(int x, int y, const int16_t* levels, int count) {
   if (x < 0 || x >= kWidth) return;
-  Register(kGraphicsController, 8, static_cast<uint8_t>(1 << (7 - x % 8)));
+  WriteVgaRegister(kGraphicsController, 8, static_cast<uint8_t>(1 << (7 - x % 8)));
   for (int i = 1; i <= count; ++i, --y)
     if (y >= 0 && y < kHeight) WriteMaskedPixel(Address(y * kBytesPerRow + x / 8), levels[i]);
-  Register(kGraphicsController, 8, 0xFF);
+  WriteVgaRegister(kGraphicsController, 8, 0xFF);
 }
 
 void PutPixel(int x, int y, int colour) {
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
-  Register(kGraphicsController, 8, static_cast<uint8_t>(1 << (7 - x % 8)));
+  WriteVgaRegister(kGraphicsController, 8, static_cast<uint8_t>(1 << (7 - x % 8)));
   WriteMaskedPixel(Address(y * kBytesPerRow + x / 8), colour);
-  Register(kGraphicsController, 8, 0xFF);
+  WriteVgaRegister(kGraphicsController, 8, 0xFF);
 }
 
 int ReadPixel(int x, int y) {
@@ -56,7 +49,7 @@ int ReadPixel(int x, int y) {
   const int bit = 7 - x % 8;
   int colour = 0;
   for (int plane = 3; plane >= 0; --plane) {
-    Register(kGraphicsController, 4, static_cast<uint8_t>(plane));
+    WriteVgaRegister(kGraphicsController, 4, static_cast<uint8_t>(plane));
     colour = colour << 1 | ((Pc().memory.Read8(address) >> bit) & 1);
   }
   return colour;
@@ -65,7 +58,7 @@ int ReadPixel(int x, int y) {
 void MoveBytes(int destination, int count, int distance) {
   PhysicalMemory& memory = Pc().memory;
   // Write mode 1: each write stores the latches of the read before it.
-  Register(kGraphicsController, 5, 0x01);
+  WriteVgaRegister(kGraphicsController, 5, 0x01);
   for (int i = 0; i < count + distance; ++i) {
     memory.Read8(Address(destination + distance + i));
     memory.Write8(Address(destination + i), 0x00);
@@ -78,11 +71,11 @@ void MoveBytesFromRow80(int destination, int count, int distance) {
 }
 
 void RestoreVideoRegisters() {
-  Register(kGraphicsController, 2, 0x0F);
-  Register(kGraphicsController, 3, 0x00);
-  Register(kGraphicsController, 5, 0x00);
-  Register(kGraphicsController, 7, 0x0F);
-  Register(kGraphicsController, 8, 0xFF);
+  WriteVgaRegister(kGraphicsController, 2, 0x0F);
+  WriteVgaRegister(kGraphicsController, 3, 0x00);
+  WriteVgaRegister(kGraphicsController, 5, 0x00);
+  WriteVgaRegister(kGraphicsController, 7, 0x0F);
+  WriteVgaRegister(kGraphicsController, 8, 0xFF);
 }
 
 void WritePaletteRegister(int index, int32_t packed) {

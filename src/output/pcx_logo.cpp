@@ -7,6 +7,7 @@
 
 #include "display/video.h"
 #include "output/message_line.h"
+#include "display/vga_registers.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -14,16 +15,9 @@ namespace velka {
 
 namespace {
 
-constexpr uint32_t kDisplayMemory = 0xA0000;
-constexpr uint16_t kSequencer = 0x3C4;
-constexpr uint16_t kGraphicsController = 0x3CE;
 constexpr int kHeaderBytes = 128;
 constexpr int kRowBytes = 80;
 constexpr int kRows = 480;
-
-void Register(uint16_t port, uint8_t index, uint8_t value) {
-  Pc().ports.OutWord(port, static_cast<uint16_t>(value << 8 | index));
-}
 
 // The file read through a buffer of one header's size; a read error ends the
 // picture quietly, as the end of the file does.
@@ -52,8 +46,8 @@ class BufferedFile {
 void WriteBits(int row, int column, uint8_t bits, uint8_t mask, uint8_t planes) {
   if (row < 0 || row >= kRows || column < 0 || column >= kRowBytes || mask == 0) return;
   const uint32_t address = kDisplayMemory + static_cast<uint32_t>(row * kRowBytes + column);
-  Register(kGraphicsController, 8, mask);
-  Register(kSequencer, 2, planes);
+  WriteVgaRegister(kGraphicsController, 8, mask);
+  WriteVgaRegister(kSequencer, 2, planes);
   Pc().memory.Read8(address);
   Pc().memory.Write8(address, bits);
 }
@@ -79,7 +73,7 @@ int DrawPcxLogo(std::string_view dos_name, int x, int y) {
   }
   // Write mode 0, no set/reset, no rotation: the data goes in as it is.
   RestoreVideoRegisters();
-  Register(kGraphicsController, 1, 0x00);
+  WriteVgaRegister(kGraphicsController, 1, 0x00);
   const int shift = ((x % 8) + 8) % 8;
   const int first_column = (x - shift) / 8;
   const bool own_planes = file_planes == 4;
@@ -113,7 +107,7 @@ int DrawPcxLogo(std::string_view dos_name, int x, int y) {
   }
   std::fclose(file);
   RestoreVideoRegisters();
-  Register(kSequencer, 2, 0x0F);
+  WriteVgaRegister(kSequencer, 2, 0x0F);
   return kPcxDrawn;
 }
 

@@ -28,14 +28,26 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
-// Copies one chunk from the source into the copy: the bytes read, or -1
-// when the copy could not take them.
-int32_t CopyChunk(int16_t source, int32_t bytes, WholeFileWriter& copy, bool keep_short) {
+// Copies up to `bytes` from the source into the copy, whole samples only:
+// the bytes copied, or -1 when the copy could not take them.
+int32_t CopyChunk(int16_t source, int32_t bytes, WholeFileWriter& copy) {
   int error = 0;
-  const int32_t got = DosRead(source, chunk, bytes, &error);
-  if (got < bytes && !keep_short) return got;
+  const int32_t got = DosRead(source, chunk, bytes, &error) & ~1;
   if (got > 0 && !copy.Write(chunk, static_cast<size_t>(got))) return -1;
   return got;
+}
+
+// The rate in a sample file's header (0 when there is none), read without
+// moving the file's position.
+double HeaderRate(int16_t source) {
+  const int32_t at = DosPosition(source);
+  char field[kHeaderRateWidth] = {};
+  int error = 0;
+  DosSeek(source, kHeaderRateAt + 1);
+  const int32_t got = DosRead(source, field, kHeaderRateWidth, &error);
+  DosSeek(source, at);
+  const double rate = got == kHeaderRateWidth ? TextValue(std::string_view(field, kHeaderRateWidth)) : 0;
+  return rate >= 1 && rate <= 1e6 ? rate : 0;
 }
 
 }  // namespace
@@ -63,28 +75,40 @@ int SaveRecording(std::string_view source, float rate, int32_t write_position, i
   }
   // The header bytes of the recording first: a sample file keeps its date,
   // rate and texts; a WAV file gets its own header over them at the end.
-  CopyChunk(in, header_bytes, copy, true);
+  CopyChunk(in, header_bytes, copy);
   int64_t written = std::min<int64_t>(DosLength(in), header_bytes);
-  // Oldest data: from the write position to the end, whole chunks.
+  // The rate the recording was made at, from its own header: SF or DECIMATE
+  // may have changed since the run.
+  const double recorded_rate = HeaderRate(in);
+  // Oldest data: from the write position to the end of the file. With
+  // DECIMATE above 1 a block is shorter than a chunk, and the last piece
+  // holds the blocks just before the wrap: it is kept too.
   DosSeek(in, write_position);
   while (true) {
-    const int32_t got = CopyChunk(in, block_bytes, copy, false);
+    const int32_t got = CopyChunk(in, block_bytes, copy);
+    if (got > 0) written += got;
     if (got < block_bytes) break;
-    written += got;
   }
-  // Newest data: from the first data byte up to the end-marker block.
+  // Newest data: from the first data byte up to the end-marker block, which
+  // starts a chunk before the write position. A chunk that would run into it
+  // is cut there; when the end marker is all there is, it is copied.
+  const int32_t marker_at = write_position - block_bytes;
   if (write_position > kFirstDataByte) {
     DosSeek(in, kFirstDataByte);
     do {
-      const int32_t got = CopyChunk(in, block_bytes, copy, true);
+      const int32_t before_marker = marker_at - DosPosition(in);
+      const int32_t want = before_marker > 0 && before_marker < block_bytes ? before_marker : block_bytes;
+      const int32_t got = CopyChunk(in, want, copy);
       if (got <= 0) break;
       written += got;
-      if (got < block_bytes) break;
-    } while (DosPosition(in) < write_position - block_bytes);
+      if (got < want) break;
+    } while (DosPosition(in) < marker_at);
   }
   DosClose(in);
   if (wav) {
-    const int32_t wav_rate = static_cast<int32_t>(RoundHalfEven(rate)) / std::max<int16_t>(Settings.DECIMATE, 1);
+    const int32_t wav_rate = recorded_rate > 0 ? static_cast<int32_t>(RoundHalfEven(recorded_rate))
+                                               : static_cast<int32_t>(RoundHalfEven(rate)) /
+                                                     std::max<int16_t>(Settings.DECIMATE, 1);
     const std::string header = WavHeaderBytes(1, wav_rate, 2, 16, static_cast<int32_t>(written));
     std::FILE* stream = copy.Stream();
     if (written < kWavHeaderBytes || std::fseek(stream, 0, SEEK_SET) != 0 ||

@@ -9,14 +9,16 @@
 namespace velka {
 
 // Copies `source` to `destination` in time order. The first pass copies
-// whole chunks of `block_bytes` from `write_position` (1-based) to the end of
-// the file, the oldest data of a circular recording; a chunk cut short by the
-// end is not copied. When the write position is beyond the first data byte
-// (257), the second pass copies from 257 on, chunk by chunk, while the next
-// byte to read lies below write_position - block_bytes: the end-marker block
+// chunks of `block_bytes` from `write_position` (1-based) to the end of the
+// file, the oldest data of a circular recording. When the write position is
+// beyond the first data byte (257), the second pass copies from 257 on,
+// chunk by chunk, up to write_position - block_bytes: the end-marker block
 // that ends at the write position is left out unless it is the only chunk.
-// A destination ending in "WAV" gets the 44-byte WAV header (rate: `rate`
-// rounded, divided by DECIMATE) instead of the 256-byte sample header.
+// Only whole samples are copied.
+// A destination ending in "WAV" gets the 44-byte WAV header instead of the
+// 256-byte sample header, at the rate the recording's own header gives (the
+// rate of its run), or, when it has none, `rate` rounded and divided by
+// DECIMATE.
 //
 // The copy is built under a temporary name beside the destination and takes
 // the destination's name only when complete, so a failure leaves an existing

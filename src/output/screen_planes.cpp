@@ -2,25 +2,19 @@
 
 #include "display/video.h"
 #include "platform/graphics.h"
+#include "display/vga_registers.h"
 #include "platform/platform.h"
 
 namespace velka {
 
 namespace {
 
-constexpr uint32_t kDisplayMemory = 0xA0000;
-constexpr uint16_t kSequencer = 0x3C4;
-constexpr uint16_t kGraphicsController = 0x3CE;
-
-void Register(uint16_t port, uint8_t index, uint8_t value) {
-  Pc().ports.OutWord(port, static_cast<uint16_t>(value << 8 | index));
-}
 
 }  // namespace
 
 void ReadPlaneBytes(int plane, int offset, uint8_t* bytes, int count) {
-  Register(kGraphicsController, 5, 0x00);  // read mode 0: the selected plane's byte
-  Register(kGraphicsController, 4, static_cast<uint8_t>(plane & 3));
+  WriteVgaRegister(kGraphicsController, 5, 0x00);  // read mode 0: the selected plane's byte
+  WriteVgaRegister(kGraphicsController, 4, static_cast<uint8_t>(plane & 3));
   PhysicalMemory& memory = Pc().memory;
   for (int i = 0; i < count; ++i) bytes[i] = memory.Read8(kDisplayMemory + static_cast<uint32_t>(offset + i));
 }
@@ -29,11 +23,11 @@ void WritePlaneBytes(int plane_mask, int offset, const uint8_t* bytes, int count
   // Write mode 0 with no set/reset, no rotation and every bit: the byte goes
   // to the enabled planes as it is.
   RestoreVideoRegisters();
-  Register(kGraphicsController, 1, 0x00);
-  Register(kSequencer, 2, static_cast<uint8_t>(plane_mask & 0x0F));
+  WriteVgaRegister(kGraphicsController, 1, 0x00);
+  WriteVgaRegister(kSequencer, 2, static_cast<uint8_t>(plane_mask & 0x0F));
   PhysicalMemory& memory = Pc().memory;
   for (int i = 0; i < count; ++i) memory.Write8(kDisplayMemory + static_cast<uint32_t>(offset + i), bytes[i]);
-  Register(kSequencer, 2, 0x0F);
+  WriteVgaRegister(kSequencer, 2, 0x0F);
 }
 
 void ReadScreenPlanes(ScreenPlanes* screen) {

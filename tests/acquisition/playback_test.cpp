@@ -193,7 +193,7 @@ TEST_F(PlaybackTest, BlocksAreConditionedAsARunConditionsThem) {
   for (int16_t v : handed[0]) ASSERT_EQ(v, (100 - 10) * 3);
 }
 
-TEST_F(PlaybackTest, ThePacedPlayerFillsTheRingHalfTheCardEntersAndShowsItsRates) {
+TEST_F(PlaybackTest, ThePacedPlayerFillsTheRingHalvesInTurnAndShowsItsRates) {
   WriteSampleFile("P.M22", 22050, Ramp(20000));
   ASSERT_TRUE(ReadPlayHeader("P.M22"));
   Playback.play_rate = 11025;
@@ -211,9 +211,7 @@ TEST_F(PlaybackTest, ThePacedPlayerFillsTheRingHalfTheCardEntersAndShowsItsRates
   EXPECT_EQ(last[20000 - 16384 - 1], static_cast<int16_t>(20000));
   EXPECT_EQ(last[20000 - 16384], 0);
   for (int i = 0; i < 8192; ++i) ASSERT_EQ(other[i], 0) << i;
-  // The card played the chunks in order at the play rate; the first words
-  // of each half went out before the player had filled it, as the player
-  // fills the half the card has just entered.
+  // The card played the chunks in order at the play rate.
   EXPECT_EQ(sink.last_rate, 11025);
   for (int16_t first : {int16_t{10}, int16_t{8202}}) {
     const auto at = std::find(sink.played.begin(), sink.played.end(), first);
@@ -231,6 +229,32 @@ TEST_F(PlaybackTest, ThePacedPlayerFillsTheRingHalfTheCardEntersAndShowsItsRates
   PlayPaced(Collect);
   EXPECT_EQ(handed.size(), 3u);
   EXPECT_EQ(RowText(30), " Q.DAP 20000 s 22050 s/s");
+}
+
+TEST_F(PlaybackTest, TheCardPlaysEverySampleOfTheFileInOrderAndNothingStale) {
+  // Three and a half ring halves of data; the ring starts out holding words
+  // that are not part of the file.
+  constexpr int kSamples = 3 * kChunkSamples + kChunkSamples / 2;
+  std::fill(SampleArray + Ring.RingStart, SampleArray + Ring.RingStart + kRingWords, int16_t{-7});
+  for (int rate : {32000, 11025}) {
+    sink.played.clear();
+    handed.clear();
+    WriteSampleFile("S.DAP", 32000, Ramp(kSamples));
+    ASSERT_TRUE(ReadPlayHeader("S.DAP"));
+    Playback.play_rate = rate;
+    PlayPaced(Collect);
+    ASSERT_GE(sink.played.size(), static_cast<size_t>(kSamples)) << rate;
+    for (int i = 0; i < kSamples; ++i) ASSERT_EQ(sink.played[i], static_cast<int16_t>(i + 1)) << rate << " at " << i;
+    // After the data only silence, and the card stops within the silent half.
+    for (size_t i = kSamples; i < sink.played.size(); ++i) ASSERT_EQ(sink.played[i], 0) << rate << " at " << i;
+    EXPECT_LE(sink.played.size(), static_cast<size_t>(4 * kChunkSamples + kChunkSamples)) << rate;
+    // The blocks analysed are the file's, in order; the last chunk's second
+    // block is the zeros that pad it.
+    ASSERT_EQ(handed.size(), 8u) << rate;
+    for (size_t b = 0; b < 7; ++b) EXPECT_EQ(handed[b][0], static_cast<int16_t>(1 + 4096 * b)) << b;
+    EXPECT_EQ(handed[7], std::vector<int16_t>(4096, 0)) << rate;
+    ForgetPlayFile();
+  }
 }
 
 TEST_F(PlaybackTest, TheToneIsASineOfAmplitude30000StartingEachHalfAtPhase0) {

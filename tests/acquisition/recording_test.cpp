@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "acquisition/capture_ring.h"
+#include "output/save_recording.h"
 #include "platform/dos_file.h"
 #include "platform/temp_folder.h"
 #include "settings/settings.h"
@@ -121,6 +122,43 @@ TEST_F(RecordingTest, TheEndMarkerAndTheHeader) {
   EXPECT_EQ(file.substr(2, 1), "-");
   EXPECT_EQ(file.substr(12, 1), ":");
   EXPECT_EQ(Recording.last_write_position, static_cast<int32_t>(file.size()) + 1);
+}
+
+// With DECIMATE 2 a block is half the chunk the copy reads. A circular
+// recording of seven blocks in a circle of six: the end marker (two blocks
+// long) went over blocks 2 and 3; blocks 4, 5, 6 and 7 are what is left, and
+// the saved copy holds exactly them in time order, with no part of the end
+// marker. So does an unwrapped recording of an odd number of blocks.
+TEST_F(RecordingTest, ADecimatedRecordingSavesItsBlocksInTimeOrderWithoutTheEndMarker) {
+  struct Case {
+    const char* what;
+    int32_t recsize;
+    int blocks;
+    std::vector<int16_t> saved;  // block numbers
+  };
+  const Case cases[] = {
+      {"wrapped", 5, 7, {4, 5, 6, 7}},
+      {"never wrapped, three blocks", 1000, 3, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Settings.DECIMATE = 2;
+    Settings.RECSIZE = c.recsize;
+    ASSERT_TRUE(OpenRecording()) << c.what;
+    Record(c.blocks);
+    FinishRecording("");
+    std::string message;
+    ASSERT_EQ(SaveRecording(Settings.RecFile, Settings.SF, Recording.last_write_position, Recording.bytes_per_block,
+                            "C:\\COPY.DAP", &message),
+              0)
+        << c.what << ": " << message;
+    const std::string copy = folder.Read("COPY.DAP");
+    ASSERT_EQ(copy.size(), 256 + c.saved.size() * 1024) << c.what;
+    for (size_t b = 0; b < c.saved.size(); ++b)
+      for (int i = 0; i < 512; ++i)
+        ASSERT_EQ(SampleAt(copy, 256 + b * 1024 + 2 * i), c.saved[b]) << c.what << ": block " << b << " sample " << i;
+    TearDown();
+  }
 }
 
 TEST_F(RecordingTest, PauseWritesNothingAndTheCounterCountsWholeKilobytes) {

@@ -109,6 +109,38 @@ TEST_F(Storage, RecordATonesaveItAsWavAndPlayItBackMuted) {
   EXPECT_NEAR(played.bottom - played.centre, 1000 / 62.5, 1.5);
 }
 
+// A played file is tracked as a live run is: the track key line and the
+// track file, its records at the file's tone.
+TEST_F(Storage, APlayedFileIsTrackedIntoTheTrackFile) {
+  constexpr int kSamples = 8 * 8192;  // whole chunks: no padding to track
+  std::string file = "01-02-202703:04:0532000 1665536 ";
+  file.resize(256, ' ');
+  for (int i = 0; i < kSamples; ++i) {
+    const auto v = static_cast<int16_t>(std::lround(20000 * std::sin(2 * std::numbers::pi * 1000 * i / 32000.0)));
+    file += static_cast<char>(v & 0xFF);
+    file += static_cast<char>((v >> 8) & 0xFF);
+  }
+  folder.Write("TONE.DAP", file);
+  const ProgramRun run = RunVelka(folder,
+                                  "{ENTER}TRACK 1{ENTER}TRACKMODE 1,TRK.DAT{ENTER}"
+                                  "PLAYFILE TONE.DAP{ENTER}-1{ENTER}0{ENTER}{WAIT 1}Q{ENTER}Q{ENTER}",
+                                  "", nullptr, "--input noise");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(Has(run, "Track 8  1000 Hz"));
+  // Two header lines, then records: COUNTSPECTRA, TIME, HZ, ...
+  std::vector<std::string> lines;
+  const std::string track = folder.Read("TRK.DAT");
+  for (size_t at = 0, end; (end = track.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(track.substr(at, end - at));
+  ASSERT_GT(lines.size(), 100u);
+  for (size_t k = 2; k < lines.size(); ++k) {
+    const size_t first = lines[k].find(',');
+    const size_t second = lines[k].find(',', first + 1);
+    ASSERT_NE(second, std::string::npos) << lines[k];
+    EXPECT_NEAR(std::stod(lines[k].substr(second + 1)), 1000, 125) << lines[k];
+  }
+}
+
 TEST_F(Storage, AStereoFloatWavWithAListChunkBeforeItsDataPlaysItsFirstChannel) {
   constexpr int kRate = 22050;
   SF_INFO info{};

@@ -56,8 +56,11 @@ TEST_F(SaveRecordingTest, SampleCopiesComeOutInTimeOrder) {
        B('A') + B('B') + B('E')},
       {"the end marker the only chunk before the write position", B('E') + B('C') + B('D'), 257 + kBlock,
        B('C') + B('D') + B('E')},
-      {"a chunk cut short by the end of the file is left out", B('F') + B('E') + B('C') + "xyz", 257 + 2 * kBlock,
-       B('C') + B('F')},
+      {"a piece shorter than a chunk at the end of the file is kept, in whole samples", B('F') + B('E') + B('C') + "xyz",
+       257 + 2 * kBlock, B('C') + "xy" + B('F')},
+      {"blocks of half a chunk: the chunk that would run into the end marker is cut there",
+       std::string(kBlock / 2, 'A') + std::string(kBlock / 2, 'B') + std::string(kBlock / 2, 'C') + B('E'),
+       257 + kBlock / 2 * 3 + kBlock, std::string(kBlock / 2, 'A') + std::string(kBlock / 2, 'B') + std::string(kBlock / 2, 'C')},
   };
   for (const Case& c : cases) {
     folder.Write("BUFFER.DAP", header + c.data);
@@ -81,6 +84,19 @@ TEST_F(SaveRecordingTest, AWavCopyGetsItsOwnHeaderAtTheRateOverDecimate) {
   ASSERT_EQ(file.size(), 20044u);
   EXPECT_EQ(file.substr(0, 44), WavHeaderBytes(1, 16000, 2, 16, 20044));
   EXPECT_EQ(file.substr(44), data);
+}
+
+// SF and DECIMATE changed after the run: the WAV copy keeps the rate the
+// recording was made at, which its header holds.
+TEST_F(SaveRecordingTest, AWavCopyTakesTheRateOfTheRecordingFromItsHeader) {
+  std::string recorded = "01-02-202703:04:0511025 1616    ";
+  recorded.resize(256, ' ');
+  folder.Write("BUFFER.DAP", recorded + B('A') + B('B') + B('E'));
+  Settings.DECIMATE = 2;  // now: 44100 / 2 would be 22050
+  std::string message;
+  ASSERT_EQ(SaveRecording("BUFFER.DAP", 44100, 257 + 3 * kBlock, kBlock, "Y.WAV", &message), 0) << message;
+  const std::string file = folder.Read("Y.WAV");
+  EXPECT_EQ(file, WavHeaderBytes(1, 11025, 2, 16, 44 + 2 * kBlock) + B('A') + B('B'));
 }
 
 TEST_F(SaveRecordingTest, AFailedSaveLeavesAnExistingFileAsItWas) {
