@@ -234,7 +234,13 @@ void SplitBin(int k, int16_t c, int16_t t) {
   for (;;) {
     const int32_t sumR = Re[k] + Re[m], difI = Im[k] - Im[m];
     const int32_t dr = Re[k] - Re[m], su = Im[k] + Im[m];
-    bool ok = Fits(sumR) && Fits(difI) && Fits(dr) && Fits(su);
+    // Sums that do not fit are halved before the products: (dr - su) times
+    // (c - t) only stays within 32 bits for 16-bit dr and su.
+    if (!(Fits(sumR) && Fits(difI) && Fits(dr) && Fits(su))) {
+      Halve();
+      continue;
+    }
+    bool ok = true;
     const int32_t hr = (sumR + 1) >> 1, hi = (difI + 1) >> 1;
     const int32_t p1 = Round16((dr - su) * (c - t));
     const int32_t p2 = Round16(dr * t);

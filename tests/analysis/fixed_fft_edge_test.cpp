@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/fixed_fft.h"
+#include "analysis/fixed_fft_core.h"
 
 namespace velka {
 namespace {
@@ -90,6 +91,35 @@ TEST(FixedFft, NyquistBinInTheLastTwoWords) {
   EXPECT_EQ(buf[16], 16000);
   EXPECT_EQ(buf[17], 0);
   for (int w = 0; w < 16; ++w) ASSERT_EQ(buf[w], 0) << w;
+}
+
+// Full-scale bins k and M - k of opposite signs: their differences do not fit
+// 16 bits, so the split step halves the working set first. The result is the
+// step on the halved bins, one halving counted, and every other point halved.
+TEST(FixedFft, SplitOfFullScaleBinsHalvesBeforeTheStep) {
+  using namespace fft_detail;
+  constexpr int kPoints = 64, kBin = 1;
+  const int16_t c = Cos[kBin * 1024 / kPoints], t = Cos[512 - kBin * 1024 / kPoints];
+  std::vector<int16_t> full(2 * kPoints), halved(2 * kPoints);
+  for (int n = 0; n < 2 * kPoints; ++n) full[n] = static_cast<int16_t>(n * 211 % 2001 - 1000);
+  full[2 * kBin] = 32767;                          // Re[k]
+  full[2 * kBin + 1] = -32767;                     // Im[k]
+  full[2 * (kPoints - kBin)] = -32767;             // Re[M - k]
+  full[2 * (kPoints - kBin) + 1] = -32767;         // Im[M - k]
+  for (int n = 0; n < 2 * kPoints; ++n) halved[n] = static_cast<int16_t>((full[n] + 1) >> 1);  // halves round up
+
+  LoadFrame(halved.data(), kPoints);
+  SplitBin(kBin, c, t);
+  ASSERT_EQ(Scale, 0) << "the halved bins fit at once";
+  std::vector<int16_t> re_expected(Re, Re + kPoints), im_expected(Im, Im + kPoints);
+
+  LoadFrame(full.data(), kPoints);
+  SplitBin(kBin, c, t);
+  EXPECT_EQ(Scale, 1);
+  for (int n = 0; n < kPoints; ++n) {
+    ASSERT_EQ(Re[n], re_expected[n]) << n;
+    ASSERT_EQ(Im[n], im_expected[n]) << n;
+  }
 }
 
 }  // namespace
