@@ -2,6 +2,7 @@
 // file, the recording, the play path and the test tone.
 #include "control/playback_commands.h"
 
+#include <algorithm>
 #include <string>
 
 #include "acquisition/play_header.h"
@@ -12,6 +13,7 @@
 #include "control/program_state.h"
 #include "control/refresh.h"
 #include "control/toolpad.h"
+#include "control/wait_key.h"
 #include "platform/dos_file.h"
 #include "platform/line_input.h"
 #include "platform/number_text.h"
@@ -27,6 +29,20 @@ namespace {
 SettingsBlock& S() { return Settings; }
 
 constexpr int kSummaryCharacters = 48;
+
+// The rates the card plays at. A typed rate outside them is brought to the
+// nearer end with a beep, as SF is: far below, one ring half lasts hours and
+// the player sees no key meanwhile; above 65535 the card's 16-bit rate
+// register would wrap to some other rate.
+constexpr int32_t kLowestPlayRate = 4600;
+constexpr int32_t kHighestPlayRate = 45000;
+
+int32_t TypedPlayRate(double rate) {
+  const int64_t rounded = RoundHalfEven(std::min(rate, 1e9));
+  if (rounded >= kLowestPlayRate && rounded <= kHighestPlayRate) return static_cast<int32_t>(rounded);
+  Beep();
+  return rounded < kLowestPlayRate ? kLowestPlayRate : kHighestPlayRate;
+}
 
 // The directory part of a DOS name, up to and including its last "\".
 std::string DirectoryOf(const std::string& name) {
@@ -127,7 +143,7 @@ void PlayFileDialog(const std::string& argument) {
   const double rate = InputNumber("Play Rate (default" + IntText(Playback.default_play_rate) + ", -1 Mute) ");
   PlayMode mode = PlayMode::kPaced;
   Playback.play_rate = Playback.default_play_rate;
-  if (rate > 0) Playback.play_rate = static_cast<int32_t>(std::min<int64_t>(RoundHalfEven(rate), 1000000));
+  if (rate > 0) Playback.play_rate = TypedPlayRate(rate);
   if (rate < 0) mode = PlayMode::kMute;
   const double start = InputNumber("Start Play at (s) ");
   Playback.start_offset = StartOffsetBytes(start, S().SF);

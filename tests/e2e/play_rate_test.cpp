@@ -1,0 +1,64 @@
+// The play rate typed in the playback dialogue, end to end: rates the card
+// cannot play are brought into its range, so the player stays responsive.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "e2e/program_run.h"
+
+namespace velka::test {
+namespace {
+
+void PutLe(std::string* out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A 32000 Hz mono 16-bit WAV file of `samples` samples of a square wave.
+std::string SquareWav(int samples) {
+  std::string wav = "RIFF";
+  PutLe(&wav, 36 + 2 * samples, 4);
+  wav += "WAVEfmt ";
+  PutLe(&wav, 16, 4);
+  PutLe(&wav, 1, 2);
+  PutLe(&wav, 1, 2);
+  PutLe(&wav, 32000, 4);
+  PutLe(&wav, 64000, 4);
+  PutLe(&wav, 2, 2);
+  PutLe(&wav, 16, 2);
+  wav += "data";
+  PutLe(&wav, 2 * samples, 4);
+  for (int i = 0; i < samples; ++i) PutLe(&wav, (i / 16) % 2 ? 0xE0C0 : 0x1F40, 2);
+  return wav;
+}
+
+struct RateCase {
+  const char* typed;
+  const char* played;  // the rate on the status line
+};
+
+void PrintTo(const RateCase& c, std::ostream* out) { *out << c.typed; }
+
+class TypedPlayRate : public ::testing::TestWithParam<RateCase> {};
+
+// The status line shows the rate the card was set to; Q typed during the
+// play ends it and the command loop reads the QUIT after it.
+TEST_P(TypedPlayRate, IsKeptWithinTheCardsRange) {
+  const RateCase& c = GetParam();
+  TempFolder folder;
+  folder.Write("IN.WAV", SquareWav(8192));
+  const ProgramRun run = RunVelka(
+      folder, "{ENTER}PLAYFILE IN.WAV{ENTER}" + std::string(c.typed) + "{ENTER}0{ENTER}{WAIT 3}Q{ENTER}QUIT{ENTER}");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(HasLine(run, "Play Rate (default 32000, -1 Mute)  ? " + std::string(c.typed))) << run.transcript;
+  EXPECT_TRUE(Has(run, "IN.WAV 8192 s 32000 s/s >> " + std::string(c.played) + " s/s")) << run.transcript;
+  EXPECT_TRUE(Has(run, ">> QUIT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypedPlayRate,
+                         ::testing::Values(RateCase{"1", "4600"}, RateCase{"4599.4", "4600"},
+                                           RateCase{"8000", "8000"}, RateCase{"45000", "45000"},
+                                           RateCase{"70000", "45000"}, RateCase{"99999999999", "45000"}));
+
+}  // namespace
+}  // namespace velka::test
