@@ -1,7 +1,9 @@
 #include "acquisition/playback.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "acquisition/block_conditioning.h"
@@ -57,7 +59,10 @@ int16_t OpenPlayData() {
     handle = DosOpen(Playback.file_name, FileAccess::kRead, kShareExclusive, &error);
     if (handle == kNoHandle) return kNoHandle;
   }
-  DosSeek(handle, Playback.data_start + Playback.start_offset);
+  // A start far past the end plays nothing; the seek only has to stay a
+  // valid position.
+  const int64_t position = int64_t{Playback.data_start} + Playback.start_offset;
+  DosSeek(handle, static_cast<int32_t>(std::min<int64_t>(position, INT32_MAX)));
   return handle;
 }
 

@@ -1,5 +1,6 @@
-// The play rate typed in the playback dialogue, end to end: rates the card
-// cannot play are brought into its range, so the player stays responsive.
+// The answers of the playback dialogue, end to end: rates the card cannot
+// play are brought into its range, so the player stays responsive, and a
+// start past the end of the file plays nothing.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -59,6 +60,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, TypedPlayRate,
                          ::testing::Values(RateCase{"1", "4600"}, RateCase{"4599.4", "4600"},
                                            RateCase{"8000", "8000"}, RateCase{"45000", "45000"},
                                            RateCase{"70000", "45000"}, RateCase{"99999999999", "45000"}));
+
+// A start time far past the end (its byte offset at the top of the range)
+// plays nothing, and the command loop goes on.
+TEST(PlayStart, FarPastTheEndPlaysNothing) {
+  TempFolder folder;
+  folder.Write("IN.WAV", SquareWav(8192));
+  const ProgramRun run =
+      RunVelka(folder, "{ENTER}PLAYFILE IN.WAV{ENTER}0{ENTER}1e20{ENTER}{WAIT 1}Q{ENTER}QUIT{ENTER}");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(HasLine(run, "Start Play at (s)  ? 1e20")) << run.transcript;
+  EXPECT_TRUE(Has(run, ">> QUIT"));
+}
 
 }  // namespace
 }  // namespace velka::test
