@@ -12,7 +12,7 @@ namespace velka {
 namespace {
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "velka: %s\n", message.c_str());
+  std::fprintf(stderr, "%s%s\n", message.rfind("velka:", 0) == 0 ? "" : "velka: ", message.c_str());
   return 1;
 }
 
