@@ -14,42 +14,22 @@
 #include "control/defaults.h"
 #include "control/refresh.h"
 #include "display/layout.h"
-#include "display/screen_fixture.h"
 #include "output/run_files.h"
 #include "output/trigger.h"
-#include "platform/temp_folder.h"
+#include "output/run_files_fixture.h"
 #include "settings/settings.h"
 #include "support/allocation_count.h"
 
 namespace velka {
 namespace {
 
-class RunAllocation : public test::ScreenTest {
+class RunAllocation : public test::RunOutputsTest {
  protected:
-  void SetUp() override {
-    test::ScreenTest::SetUp();
-    Pc().dos.Reset();
-    Pc().dos.MapDrive('C', dir.path());
-    Pc().text.Clear();
-    Settings.MaxBlock = kMaxBlock;
-    SetDefaults();
-  }
-  void TearDown() override {
-    CloseRunFiles();
-    SetRunHook(HookSlot::kTracking, nullptr);
-    SetRunHook(HookSlot::kEnvelope, nullptr);
-    SetRunHook(HookSlot::kTrigger, nullptr);
-    Layout = LayoutGeometry{};
-    Pc().text.Clear();
-    Pc().dos.Reset();
-    test::ScreenTest::TearDown();
-  }
   static size_t Lines(const std::string& text) {
     size_t n = 0;
     for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++n;
     return n;
   }
-  test::TempFolder dir;
 };
 
 TEST_F(RunAllocation, TrackingEnvelopeAndTriggerAllocateNothingPerFrame) {

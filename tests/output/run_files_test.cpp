@@ -18,10 +18,9 @@
 #include "control/defaults.h"
 #include "control/refresh.h"
 #include "display/layout.h"
-#include "display/screen_fixture.h"
 #include "display/video.h"
 #include "platform/number_text.h"
-#include "platform/temp_folder.h"
+#include "output/run_files_fixture.h"
 
 namespace velka {
 namespace {
@@ -30,26 +29,12 @@ struct NoSink : ColumnSink {
   void DrawColumn(int, const int16_t*, int) override {}
 };
 
-class RunFiles : public test::ScreenTest {
+class RunFiles : public test::RunOutputsTest {
  protected:
   void SetUp() override {
-    test::ScreenTest::SetUp();
-    Pc().dos.Reset();
-    Pc().dos.MapDrive('C', dir.path());
-    Pc().text.Clear();
-    Settings.MaxBlock = kMaxBlock;
-    SetDefaults();
+    test::RunOutputsTest::SetUp();
     Settings.ProgName = "Velka Spectrograph 1.0";
     Settings.ProgAuthor = "Credit";
-  }
-  void TearDown() override {
-    CloseRunFiles();
-    SetRunHook(HookSlot::kTracking, nullptr);
-    SetRunHook(HookSlot::kEnvelope, nullptr);
-    Layout = LayoutGeometry{};
-    Pc().text.Clear();
-    Pc().dos.Reset();
-    test::ScreenTest::TearDown();
   }
   // The run start as the run loop does it: settings derived, the normal
   // layout's base row, the frame schedule reset, the files opened.
@@ -81,7 +66,6 @@ class RunFiles : public test::ScreenTest {
     return text;
   }
 
-  test::TempFolder dir;
   NoSink sink;
 };
 
