@@ -7,9 +7,9 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:?build folder}"
 shift
 
-packages=(build-essential cmake pkg-config libsdl2-dev libsndfile1-dev libpng-dev
+packages=(build-essential cmake pkg-config libsdl2-dev libsndfile1-dev libpng-dev libsoxr-dev libdeflate-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev libkissfft-dev libfftw3-dev sox
-          unifont xvfb xauth)
+          unifont xvfb xauth parallel)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
