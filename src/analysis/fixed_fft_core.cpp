@@ -101,7 +101,7 @@ void ScalarChunk(int chunk, int lanes) {
 namespace {
 
 void HalveWords(int16_t* p, int count) {
-  if (HalveRun != nullptr && count % 16 == 0) {
+  if (HalveRun != nullptr && count % 64 == 0) {
     HalveRun(p, count);
     return;
   }

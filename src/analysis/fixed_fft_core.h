@@ -39,7 +39,7 @@ inline int16_t HalfUp(int16_t v) { return static_cast<int16_t>((v >> 1) + (v & 1
 // Halves every word of the working set and counts it.
 void Halve();
 // When set (by a vector path while it runs), halves `count` words, a
-// multiple of 16; otherwise Halve uses its own loop.
+// multiple of 64; otherwise Halve uses its own loop.
 extern void (*HalveRun)(int16_t* words, int count);
 
 // kMixed marks a set of vector lanes with general and companion twiddles.

@@ -2,11 +2,11 @@
 //
 // It runs the same butterflies in the same order as the scalar path, W at a
 // time (W consecutive butterflies of that order). Every guarded operation
-// marks its lane on overflow. The first lane that overflowed (or whose
-// twiddle the vector formula does not cover) goes to the scalar kernel,
-// which halves and restarts exactly as the scalar path does; the lanes
-// before it keep their vector results, the lanes after it are computed again
-// from memory as it now is. So the output is the scalar path's bit for bit.
+// marks its lane on overflow. The lanes before the first lane that
+// overflowed keep their results; then the whole working set is halved and
+// the lanes from that one on are computed again from memory as it now is,
+// exactly as the scalar path restarts that butterfly and goes on. So the
+// output is the scalar path's bit for bit, and no lane leaves the vectors.
 //
 // Everything here has internal linkage: each translation unit that includes
 // this header (one per instruction set) gets its own copy, compiled for its
@@ -37,7 +37,7 @@ struct LaneTwiddle {
 
 template <class L>
 void BuildLaneTwiddle(const Twiddle* w, LaneTwiddle<L>& out) {
-  alignas(32) int32_t k[4][2][L::W / 2];
+  alignas(64) int32_t k[4][2][L::W / 2];
   for (int l = 0; l < L::W; ++l) {
     // Lanes 0-3 of each group of eight go to "lo", 4-7 to "hi".
     const int half = (l % 8) / 4, slot = (l / 8) * 4 + l % 4;
@@ -59,18 +59,44 @@ void BroadcastTwiddle(const Twiddle& w, LaneTwiddle<L>& out) {
   BuildLaneTwiddle<L>(all, out);
 }
 
-// W 16-bit lanes at lo (lanes 0-7) and hi (lanes 8-15 when W is 16).
+// W 16-bit lanes in pieces of eight: lanes 8i..8i+7 at p[i]. Contiguous
+// when every piece follows the one before (one load instead of several).
 struct Operand {
-  int16_t* lo;
-  int16_t* hi;
-  int16_t* Lane(int l) const { return l < 8 ? lo + l : hi + (l - 8); }
+  int16_t* p[4];
+  bool contiguous;
 };
+inline Operand Contiguous(int16_t* at) { return {{at, at + 8, at + 16, at + 24}, true}; }
+inline Operand Pieces(int16_t* p0, int16_t* p1, int16_t* p2, int16_t* p3) {
+  return {{p0, p1, p2, p3}, p1 == p0 + 8 && p2 == p1 + 8 && p3 == p2 + 8};
+}
+
+// Per-lane masks (all ones) of the lanes whose twiddle is one of the four
+// trivial ones, for a set of lanes that mixes them with general twiddles.
+template <class L>
+struct TrivialLanes {
+  typename L::V one, minusI, quarter, threeQuarter;
+  bool hasOne, hasMinusI, hasQuarter, hasThreeQuarter;
+  bool Any() const { return hasOne || hasMinusI || hasQuarter || hasThreeQuarter; }
+};
+
+template <class L>
+void BuildTrivialLanes(const Twiddle* w, TrivialLanes<L>& out) {
+  alignas(64) int16_t m[4][L::W];
+  bool has[4] = {false, false, false, false};
+  for (int l = 0; l < L::W; ++l)
+    for (int k = 0; k < 4; ++k) {
+      const bool on = w[l].kind == static_cast<TwiddleKind>(kOne + k);
+      m[k][l] = on ? -1 : 0;
+      has[k] |= on;
+    }
+  out = {L::Load(m[0]), L::Load(m[1]), L::Load(m[2]), L::Load(m[3]), has[0], has[1], has[2], has[3]};
+}
 
 template <class L>
 struct Kernels {
   using V = typename L::V;
   static constexpr int W = L::W;
-  static constexpr unsigned kAllLanes = (1u << W) - 1;
+  static constexpr unsigned kAllLanes = W == 32 ? 0xFFFFFFFFu : (1u << W) - 1;
 
   static V AddG(V a, V b, V& ovf) {
     const V w = L::Add16(a, b);
@@ -138,74 +164,93 @@ struct Kernels {
                              L::Lt16(idx, L::Set16(static_cast<int16_t>(to))));
     return L::Or(L::And(take, fresh), L::AndNot(take, old));
   }
+  static V Select(V mask, V yes, V no) { return L::Or(L::And(mask, yes), L::AndNot(mask, no)); }
 
-  // W butterflies (a[l], b[l]) in lane order; `scalar` holds the twiddle of
-  // every lane (or one for all when `same`), `scalarLanes` one bit per lane
-  // whose twiddle the vector formula `kind` does not cover.
-  static void Butterflies(Operand ar, Operand ai, Operand br, Operand bi, TwiddleKind kind,
-                          const LaneTwiddle<L>& lanes, const Twiddle* scalar, bool same,
-                          unsigned scalarLanes) {
-    int done = 0;
-    // Leading lanes for the scalar kernel need no vector work first.
-    while (done < W && ((scalarLanes >> done) & 1u)) {
-      Butterfly(ar.Lane(done), ai.Lane(done), br.Lane(done), bi.Lane(done), scalar[same ? 0 : done]);
-      ++done;
+  struct Out {
+    V xr, xi, yr, yi, ovf;
+  };
+
+  // One butterfly per lane, (a, b) -> (a + W b, a - W b), all lanes with the
+  // twiddles of `kind`; every guarded operation marks its lane in ovf.
+  static Out Compute(TwiddleKind kind, V ar, V ai, V u, V v, const LaneTwiddle<L>& lanes) {
+    Out o;
+    o.ovf = L::Zero();
+    if (kind == kMinusI) {
+      // W b = (v, -u): (Re a + Im b, Im a - Re b) and (Re a - Im b, Im a + Re b).
+      o.xr = AddG(ar, v, o.ovf); o.xi = SubG(ai, u, o.ovf);
+      o.yr = SubG(ar, v, o.ovf); o.yi = AddG(ai, u, o.ovf);
+      return o;
     }
-    if (done == W) return;
-    for (;;) {
-      const V xr0 = L::Load2(ar.lo, ar.hi), xi0 = L::Load2(ai.lo, ai.hi);
-      const V u = L::Load2(br.lo, br.hi), v = L::Load2(bi.lo, bi.hi);
-      V ovf = L::Zero();
-      V wr, wi;
-      switch (kind) {
-        case kOne: wr = u; wi = v; break;
-        case kMinusI: wr = v; wi = u; break;  // the signs are taken below
-        case kQuarter:
-        case kThreeQuarter: {
-          const V su = ScaleInvSqrt2(u), sv = ScaleInvSqrt2(v);
-          const V sum = AddG(su, sv, ovf), diff = SubG(sv, su, ovf);
-          if (kind == kQuarter) {
-            wr = sum; wi = diff;
-          } else {
-            wr = diff; wi = SubG(L::Zero(), sum, ovf);
-          }
-          break;
+    V wr, wi;
+    switch (kind) {
+      case kOne: wr = u; wi = v; break;
+      case kQuarter:
+      case kThreeQuarter: {
+        const V su = ScaleInvSqrt2(u), sv = ScaleInvSqrt2(v);
+        const V sum = AddG(su, sv, o.ovf), diff = SubG(sv, su, o.ovf);
+        if (kind == kQuarter) {
+          wr = sum; wi = diff;
+        } else {
+          wr = diff; wi = SubG(L::Zero(), sum, o.ovf);
         }
-        case kGeneral: GeneralProduct<kGeneral>(u, v, lanes, wr, wi, ovf); break;
-        case kCompanion: GeneralProduct<kCompanion>(u, v, lanes, wr, wi, ovf); break;
-        default: GeneralProduct<kMixed>(u, v, lanes, wr, wi, ovf); break;
+        break;
       }
-      V xr, xi, yr, yi;
-      if (kind == kMinusI) {
-        // W b = (v, -u): (Re a + Im b, Im a - Re b) and (Re a - Im b, Im a + Re b).
-        xr = AddG(xr0, wr, ovf); xi = SubG(xi0, wi, ovf);
-        yr = SubG(xr0, wr, ovf); yi = AddG(xi0, wi, ovf);
-      } else {
-        xr = AddG(xr0, wr, ovf); xi = AddG(xi0, wi, ovf);
-        yr = SubG(xr0, wr, ovf); yi = SubG(xi0, wi, ovf);
+      case kGeneral: GeneralProduct<kGeneral>(u, v, lanes, wr, wi, o.ovf); break;
+      case kCompanion: GeneralProduct<kCompanion>(u, v, lanes, wr, wi, o.ovf); break;
+      default: GeneralProduct<kMixed>(u, v, lanes, wr, wi, o.ovf); break;
+    }
+    o.xr = AddG(ar, wr, o.ovf); o.xi = AddG(ai, wi, o.ovf);
+    o.yr = SubG(ar, wr, o.ovf); o.yi = SubG(ai, wi, o.ovf);
+    return o;
+  }
+
+  static void Overlay(Out& o, V mask, TwiddleKind kind, V ar, V ai, V u, V v, const LaneTwiddle<L>& lanes) {
+    const Out t = Compute(kind, ar, ai, u, v, lanes);
+    o.xr = Select(mask, t.xr, o.xr); o.xi = Select(mask, t.xi, o.xi);
+    o.yr = Select(mask, t.yr, o.yr); o.yi = Select(mask, t.yi, o.yi);
+    o.ovf = Select(mask, t.ovf, o.ovf);
+  }
+
+  // W butterflies (a[l], b[l]) in lane order, lane l the l-th in the
+  // transform's order. `kind` is the formula of the lanes (kGeneral,
+  // kCompanion or kMixed when `trivial` marks lanes of the four trivial
+  // twiddles, which get their own formulas). On overflow the lanes before the
+  // first one that overflowed keep their results, the whole working set is
+  // halved and the rest are computed again from the halved memory.
+  static void Butterflies(const Operand& ar, const Operand& ai, const Operand& br, const Operand& bi,
+                          TwiddleKind kind, const LaneTwiddle<L>& lanes, const TrivialLanes<L>* trivial) {
+    int done = 0;
+    for (;;) {
+      const V xr0 = L::LoadOp(ar), xi0 = L::LoadOp(ai);
+      const V u = L::LoadOp(br), v = L::LoadOp(bi);
+      Out o = Compute(kind, xr0, xi0, u, v, lanes);
+      if (trivial != nullptr) {
+        if (trivial->hasOne) Overlay(o, trivial->one, kOne, xr0, xi0, u, v, lanes);
+        if (trivial->hasMinusI) Overlay(o, trivial->minusI, kMinusI, xr0, xi0, u, v, lanes);
+        if (trivial->hasQuarter) Overlay(o, trivial->quarter, kQuarter, xr0, xi0, u, v, lanes);
+        if (trivial->hasThreeQuarter) Overlay(o, trivial->threeQuarter, kThreeQuarter, xr0, xi0, u, v, lanes);
       }
-      const unsigned pending = (L::OverflowLanes(ovf) | scalarLanes) & (kAllLanes << done) & kAllLanes;
+      const unsigned pending = L::OverflowLanes(o.ovf) & (kAllLanes << done);
       if (done == 0 && pending == 0) {
-        L::Store2(ar.lo, ar.hi, xr); L::Store2(ai.lo, ai.hi, xi);
-        L::Store2(br.lo, br.hi, yr); L::Store2(bi.lo, bi.hi, yi);
+        L::StoreOp(ar, o.xr); L::StoreOp(ai, o.xi);
+        L::StoreOp(br, o.yr); L::StoreOp(bi, o.yi);
         return;
       }
       const int stop = pending ? __builtin_ctz(pending) : W;
-      L::Store2(ar.lo, ar.hi, TakeLanes(xr0, xr, done, stop));
-      L::Store2(ai.lo, ai.hi, TakeLanes(xi0, xi, done, stop));
-      L::Store2(br.lo, br.hi, TakeLanes(u, yr, done, stop));
-      L::Store2(bi.lo, bi.hi, TakeLanes(v, yi, done, stop));
+      L::StoreOp(ar, TakeLanes(xr0, o.xr, done, stop));
+      L::StoreOp(ai, TakeLanes(xi0, o.xi, done, stop));
+      L::StoreOp(br, TakeLanes(u, o.yr, done, stop));
+      L::StoreOp(bi, TakeLanes(v, o.yi, done, stop));
       if (stop == W) return;
-      Butterfly(ar.Lane(stop), ai.Lane(stop), br.Lane(stop), bi.Lane(stop), scalar[same ? 0 : stop]);
-      done = stop + 1;
-      if (done == W) return;
+      Halve();
+      done = stop;
     }
   }
 
-  // Real split for bins k0 .. k0 + W - 1 (and their mirrors M - k).
-  static void SplitUnit(int m, int k0, const int16_t* k1, const int16_t* k2, const int16_t* k3) {
+  // Real split for bins k0 .. k0 + W - 1 (and their mirrors M - k); the
+  // first `done` lanes are finished already and stay as they are.
+  static void SplitUnit(int m, int k0, const int16_t* k1, const int16_t* k2, const int16_t* k3, int done) {
     const int mirror = m - k0 - (W - 1);
-    int done = 0;
     for (;;) {
       const V ar = L::Load(Re + k0), ai = L::Load(Im + k0);
       const V br = L::Reverse(L::Load(Re + mirror)), bi = L::Reverse(L::Load(Im + mirror));
@@ -226,7 +271,7 @@ struct Kernels {
       const V d = NarrowG(L::Sub32(p3lo, p2lo), L::Sub32(p3hi, p2hi), ovf);
       const V kr = AddG(hr, d, ovf), ki = SubG(hi, e, ovf), mr = SubG(hr, d, ovf);
       const V mi = SubG(L::Zero(), AddG(hi, e, ovf), ovf);
-      const unsigned pending = L::OverflowLanes(ovf) & (kAllLanes << done) & kAllLanes;
+      const unsigned pending = L::OverflowLanes(ovf) & (kAllLanes << done);
       const int stop = pending ? __builtin_ctz(pending) : W;
       if (done == 0 && stop == W) {
         L::Store(Re + k0, kr); L::Store(Im + k0, ki);
@@ -238,18 +283,17 @@ struct Kernels {
       L::Store(Re + mirror, L::Reverse(TakeLanes(br, mr, done, stop)));
       L::Store(Im + mirror, L::Reverse(TakeLanes(bi, mi, done, stop)));
       if (stop == W) return;
-      const int j = (k0 + stop) * 1024 / m;
-      SplitBin(k0 + stop, Cos[j], Cos[512 - j]);
-      done = stop + 1;
-      if (done == W) return;
+      Halve();
+      done = stop;
     }
   }
 };
 
 // Tables that depend only on the length, rebuilt when it changes, and the
-// transform itself. Narrow is an eight-lane set used where the work comes in
-// runs of eight (the stage of span 8).
-template <class L, class Narrow>
+// transform itself. Mid and Narrow are the narrower lane sets (Narrow has
+// eight lanes) used where the work comes in shorter runs: stages whose span
+// is below W, the end of the real split, the loading and storing of blocks.
+template <class L, class Mid, class Narrow>
 struct VectorFft {
   using K = Kernels<L>;
   static constexpr int W = L::W;
@@ -259,19 +303,20 @@ struct VectorFft {
 
   struct Unit {
     LaneTwiddle<L> lanes;
-    Twiddle scalar[W];
-    unsigned scalarLanes;
-    TwiddleKind kind;  // kGeneral, kCompanion or kMixed over the vector lanes
+    TrivialLanes<L> trivial;
+    Operand ar, ai, br, bi;
+    TwiddleKind kind;  // kGeneral, kCompanion or kMixed over the general lanes
   };
   static inline Unit Units[kMaxChunks][kUnits];
   static inline int16_t ChunkBlocks[kMaxChunks][8];
-  alignas(32) static inline int16_t SplitK1[2 * kMaxPoints + 32];
-  alignas(32) static inline int16_t SplitK2[2 * kMaxPoints + 32];
-  alignas(32) static inline int16_t SplitK3[2 * kMaxPoints + 32];
-  // Stage twiddles of group g in a stage of G groups at G - 1 + g, in both
-  // lane widths (the stage of span 8 runs eight lanes at a time).
-  static inline Twiddle StageScalar[kMaxPoints / 8];
+  alignas(64) static inline int16_t SplitK1[2 * kMaxPoints + 64];
+  alignas(64) static inline int16_t SplitK2[2 * kMaxPoints + 64];
+  alignas(64) static inline int16_t SplitK3[2 * kMaxPoints + 64];
+  // Stage twiddles of group g in a stage of G groups at G - 1 + g, in every
+  // lane width.
+  static inline TwiddleKind StageKind[kMaxPoints / 8];
   static inline LaneTwiddle<L> StageWide[kMaxPoints / 8];
+  static inline LaneTwiddle<Mid> StageMid[kMaxPoints / 8];
   static inline LaneTwiddle<Narrow> StageNarrow[kMaxPoints / 8];
   static inline int TablesFor = 0;
 
@@ -279,6 +324,8 @@ struct VectorFft {
   static const LaneTwiddle<S>& StageLanes(int index) {
     if constexpr (S::W == W) {
       return StageWide[index];
+    } else if constexpr (S::W == Mid::W) {
+      return StageMid[index];
     } else {
       return StageNarrow[index];
     }
@@ -292,26 +339,44 @@ struct VectorFft {
       for (int l = 0; l < 8; ++l) ChunkBlocks[chunk][l] = static_cast<int16_t>(ChunkBlock(chunk, l, blocks));
       for (int u = 0; u < kUnits; ++u) {
         Unit& unit = Units[chunk][u];
-        unit.scalarLanes = 0;
+        Twiddle w[W];
         bool general = false, companion = false;
-        for (int l = 0; l < W; ++l) {
-          const ChunkStep& cs = kChunkSteps[u * kStepsPerUnit + l / 8];
-          const int b = ChunkBlock(chunk, l % 8, blocks);
-          const Twiddle w = GroupTwiddle(blocks << cs.shift, (b << cs.shift) + cs.sub);
-          unit.scalar[l] = w;
-          general |= w.kind == kGeneral;
-          companion |= w.kind == kCompanion;
-          if (w.kind != kGeneral && w.kind != kCompanion) unit.scalarLanes |= 1u << l;
+        int16_t* pa[4] = {ChunkRe, ChunkRe, ChunkRe, ChunkRe};
+        int16_t* pb[4] = {ChunkRe, ChunkRe, ChunkRe, ChunkRe};
+        for (int i = 0; i < kStepsPerUnit; ++i) {
+          const ChunkStep& cs = kChunkSteps[u * kStepsPerUnit + i];
+          pa[i] = ChunkRe + 8 * cs.pa;
+          pb[i] = ChunkRe + 8 * cs.pb;
+          for (int l = 0; l < 8; ++l) {
+            const int b = ChunkBlock(chunk, l, blocks);
+            w[8 * i + l] = GroupTwiddle(blocks << cs.shift, (b << cs.shift) + cs.sub);
+            general |= w[8 * i + l].kind == kGeneral;
+            companion |= w[8 * i + l].kind == kCompanion;
+          }
+        }
+        for (int i = kStepsPerUnit; i < 4; ++i) {  // not read; they keep a run contiguous
+          pa[i] = pa[i - 1] + 8;
+          pb[i] = pb[i - 1] + 8;
+        }
+        unit.ar = Pieces(pa[0], pa[1], pa[2], pa[3]);
+        unit.br = Pieces(pb[0], pb[1], pb[2], pb[3]);
+        unit.ai = unit.ar;
+        unit.bi = unit.br;
+        for (int i = 0; i < 4; ++i) {
+          unit.ai.p[i] = ChunkIm + (unit.ar.p[i] - ChunkRe);
+          unit.bi.p[i] = ChunkIm + (unit.br.p[i] - ChunkRe);
         }
         unit.kind = general && companion ? kMixed : (companion ? kCompanion : kGeneral);
-        BuildLaneTwiddle<L>(unit.scalar, unit.lanes);
+        BuildLaneTwiddle<L>(w, unit.lanes);
+        BuildTrivialLanes<L>(w, unit.trivial);
       }
     }
     for (int groups = 1; groups <= m / 16; groups *= 2) {
       for (int g = 0; g < groups; ++g) {
         const Twiddle w = GroupTwiddle(groups, g);
-        StageScalar[groups - 1 + g] = w;
+        StageKind[groups - 1 + g] = w.kind;
         BroadcastTwiddle<L>(w, StageWide[groups - 1 + g]);
+        BroadcastTwiddle<Mid>(w, StageMid[groups - 1 + g]);
         BroadcastTwiddle<Narrow>(w, StageNarrow[groups - 1 + g]);
       }
     }
@@ -331,14 +396,12 @@ struct VectorFft {
   static void Stage(int m, int h) {
     const int groups = m / (2 * h);
     for (int g = 0; g < groups; ++g) {
-      const Twiddle& w = StageScalar[groups - 1 + g];
+      const TwiddleKind kind = StageKind[groups - 1 + g];
       const LaneTwiddle<S>& lanes = StageLanes<S>(groups - 1 + g);
       const int base = g * 2 * h;
-      for (int k = base; k < base + h; k += S::W) {
-        auto op = [](int16_t* p) { return Operand{p, p + 8}; };
-        Kernels<S>::Butterflies(op(Re + k), op(Im + k), op(Re + k + h), op(Im + k + h), w.kind, lanes, &w,
-                                true, 0);
-      }
+      for (int k = base; k < base + h; k += S::W)
+        Kernels<S>::Butterflies(Contiguous(Re + k), Contiguous(Im + k), Contiguous(Re + k + h), Contiguous(Im + k + h),
+                                kind, lanes, nullptr);
     }
   }
 
@@ -351,11 +414,8 @@ struct VectorFft {
       ChunkActive = true;
       for (int u = 0; u < kUnits; ++u) {
         const Unit& unit = Units[chunk][u];
-        const ChunkStep& s0 = kChunkSteps[u * kStepsPerUnit];
-        const ChunkStep& s1 = kChunkSteps[u * kStepsPerUnit + kStepsPerUnit - 1];
-        const Operand ar{ChunkRe + 8 * s0.pa, ChunkRe + 8 * s1.pa}, ai{ChunkIm + 8 * s0.pa, ChunkIm + 8 * s1.pa};
-        const Operand br{ChunkRe + 8 * s0.pb, ChunkRe + 8 * s1.pb}, bi{ChunkIm + 8 * s0.pb, ChunkIm + 8 * s1.pb};
-        K::Butterflies(ar, ai, br, bi, unit.kind, unit.lanes, unit.scalar, false, unit.scalarLanes);
+        K::Butterflies(unit.ar, unit.ai, unit.br, unit.bi, unit.kind, unit.lanes,
+                       unit.trivial.Any() ? &unit.trivial : nullptr);
       }
       ChunkActive = false;
       // Point p of the chunk's blocks goes to rev3(p) * blocks + 8 * chunk +
@@ -369,14 +429,24 @@ struct VectorFft {
     SwitchToSecondStore();
   }
 
+  // Bins k0.. of the split in units of S lanes; the bins left over (fewer
+  // than S) are done by one unit that ends at the last bin and starts with
+  // its lanes already finished.
+  template <class S>
+  static int SplitRun(int m, int k0) {
+    const int last = m / 2 - 1;
+    for (; k0 + S::W - 1 <= last; k0 += S::W) Kernels<S>::SplitUnit(m, k0, SplitK1, SplitK2, SplitK3, 0);
+    return k0;
+  }
+
   static void SplitBins(int m) {
-    const int q = m / 2;
-    int k0 = 1;
-    for (; k0 + W - 1 <= q - 1; k0 += W) K::SplitUnit(m, k0, SplitK1, SplitK2, SplitK3);
-    for (; k0 + 7 <= q - 1; k0 += 8) Kernels<Narrow>::SplitUnit(m, k0, SplitK1, SplitK2, SplitK3);
-    for (; k0 < q; ++k0) {
-      const int j = k0 * 1024 / m;
-      SplitBin(k0, Cos[j], Cos[512 - j]);
+    const int last = m / 2 - 1;
+    int k0 = SplitRun<L>(m, 1);
+    k0 = SplitRun<Mid>(m, k0);
+    k0 = SplitRun<Narrow>(m, k0);
+    if (k0 <= last) {
+      const int start = last - (Narrow::W - 1);
+      Kernels<Narrow>::SplitUnit(m, start, SplitK1, SplitK2, SplitK3, k0 - start);
     }
   }
 
@@ -385,11 +455,13 @@ struct VectorFft {
     const int m = n / 2;
     if (m < 64) return RealFftScalar(buffer, n);  // too short to fill the lanes
     PrepareTables(m);
-    HalveRun = L::HalveWords;  // the scalar kernels halve with this path's vectors
+    HalveRun = L::HalveWords;  // the whole working set is halved with this path's vectors
     Narrow::LoadFrame(buffer, m);
     for (int h = m / 2; h >= 8; h >>= 1) {
       if (h >= W)
         Stage<L>(m, h);
+      else if (h >= Mid::W)
+        Stage<Mid>(m, h);
       else
         Stage<Narrow>(m, h);
     }

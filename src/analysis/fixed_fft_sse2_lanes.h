@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "analysis/fixed_fft_core.h"
+#include "analysis/fixed_fft_lanes.h"
 
 namespace velka::fft_detail {
 namespace {
@@ -17,8 +18,8 @@ struct Sse2Lanes {
 
   static V Load(const int16_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
   static void Store(int16_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
-  static V Load2(const int16_t* lo, const int16_t*) { return Load(lo); }
-  static void Store2(int16_t* lo, int16_t*, V v) { Store(lo, v); }
+  static V LoadOp(const Operand& o) { return Load(o.p[0]); }
+  static void StoreOp(const Operand& o, V v) { Store(o.p[0], v); }
   static V Load32(const int32_t* p) { return _mm_load_si128(reinterpret_cast<const V*>(p)); }
   // Pairs of lanes 0-3 and 4-7 from interleaved (word, word) pairs.
   static V PairsLo(const int16_t* p) { return Load(p); }

@@ -38,11 +38,12 @@ struct Path {
   int (*fft)(int16_t*, int);
 };
 
-// Every path (the one the program uses, SSE2 and AVX2 where the CPU has
+// Every path (the one the program uses, SSE2, AVX2 and AVX-512 where the CPU has
 // them; each falls back to a narrower one otherwise) against the scalar one.
 TEST(FixedFftVector, EveryPathEqualsScalarBitForBitOnManyFrames) {
   const Path paths[] = {
-      {"RealFft", RealFft}, {"SSE2", fft_detail::RealFftSse2}, {"AVX2", fft_detail::RealFftAvx2}};
+      {"RealFft", RealFft}, {"SSE2", fft_detail::RealFftSse2}, {"AVX2", fft_detail::RealFftAvx2},
+      {"AVX-512", fft_detail::RealFftAvx512}};
   for (const Path& path : paths) {
     std::mt19937 gen(2024);
     int frames = 0, halved = 0;
@@ -69,6 +70,8 @@ TEST(FixedFftVector, PathsInUse) {
   EXPECT_TRUE(RealFftUsesVectors());
 #endif
   RecordProperty("avx2", fft_detail::Avx2Available() ? "yes" : "no");
+  RecordProperty("avx512", fft_detail::Avx512Available() ? "yes" : "no");
+  RecordProperty("path", fft_detail::VectorPathName());
 }
 
 }  // namespace
