@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
   for (int n : lengths) {
     for (Input input : {kLoud, kQuiet}) {
       benchmark::RegisterBenchmark(Name("velka", n, input).c_str(), Ours<velka::RealFft>, n, input);
+      benchmark::RegisterBenchmark(Name("velka_avx2", n, input).c_str(), Ours<velka::fft_detail::RealFftAvx2>, n, input);
       benchmark::RegisterBenchmark(Name("velka_sse2", n, input).c_str(), Ours<velka::fft_detail::RealFftSse2>, n, input);
       benchmark::RegisterBenchmark(Name("velka_scalar", n, input).c_str(), Ours<velka::RealFftScalar>, n, input);
       benchmark::RegisterBenchmark(Name("kissfft", n, input).c_str(), Kiss, n, input);
@@ -151,20 +152,23 @@ int main(int argc, char** argv) {
   TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  std::printf("\nReal FFT, ns per frame (median; same run, same frames); ratio = peer time / our time,\n"
-              "above 1 means ours is faster. velka is the path the program uses: %s\n",
-              velka::fft_detail::Avx2Available() ? "AVX2" : (velka::RealFftUsesVectors() ? "SSE2" : "scalar"));
-  std::printf("%6s %-6s %10s %10s %10s %10s %10s %12s %12s\n", "N", "input", "velka", "sse2", "scalar",
-              "kissfft", "fftw", "kiss/velka", "fftw/velka");
+  std::printf("\nReal FFT, ns per frame (median; same run, same frames); kiss/velka and fftw/velka = peer time /\n"
+              "our time (above 1: ours is faster), velka/kiss and velka/fftw = our time / peer time.\n"
+              "velka is the path the program uses: %s\n",
+              velka::fft_detail::VectorPathName());
+  std::printf("%6s %-6s %10s %10s %10s %10s %10s %10s %11s %11s %11s %11s\n", "N", "input", "velka", "avx2", "sse2",
+              "scalar", "kissfft", "fftw", "kiss/velka", "fftw/velka", "velka/kiss", "velka/fftw");
   for (int n : lengths) {
     for (Input input : {kLoud, kQuiet}) {
       const double ours = reporter.Time(Name("velka", n, input));
+      const double avx2 = reporter.Time(Name("velka_avx2", n, input));
       const double sse2 = reporter.Time(Name("velka_sse2", n, input));
       const double scalar = reporter.Time(Name("velka_scalar", n, input));
       const double kiss = reporter.Time(Name("kissfft", n, input));
       const double fftw = reporter.Time(Name("fftw", n, input));
-      std::printf("%6d %-6s %10.1f %10.1f %10.1f %10.1f %10.1f %12.2f %12.2f\n", n, kInputName[input], ours, sse2,
-                  scalar, kiss, fftw, kiss / ours, fftw / ours);
+      std::printf("%6d %-6s %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %11.2f %11.2f %11.2f %11.2f\n", n,
+                  kInputName[input], ours, avx2, sse2, scalar, kiss, fftw, kiss / ours, fftw / ours, ours / kiss,
+                  ours / fftw);
     }
   }
   PrintFrameTable([&](const std::string& name) { return reporter.Time(name); });

@@ -11,6 +11,7 @@
 // GCC 12's immediate shifts pass an "undefined" register as the unused
 // merge source and then warn that it may be uninitialised; nothing reads it.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
 
 #include "analysis/fixed_fft_avx2_lanes.h"

@@ -172,40 +172,38 @@ struct Kernels {
 
   // One butterfly per lane, (a, b) -> (a + W b, a - W b), all lanes with the
   // twiddles of `kind`; every guarded operation marks its lane in ovf.
-  static Out Compute(TwiddleKind kind, V ar, V ai, V u, V v, const LaneTwiddle<L>& lanes) {
+  template <TwiddleKind kind>
+  static Out Compute(V ar, V ai, V u, V v, const LaneTwiddle<L>& lanes) {
     Out o;
     o.ovf = L::Zero();
-    if (kind == kMinusI) {
+    if constexpr (kind == kMinusI) {
       // W b = (v, -u): (Re a + Im b, Im a - Re b) and (Re a - Im b, Im a + Re b).
       o.xr = AddG(ar, v, o.ovf); o.xi = SubG(ai, u, o.ovf);
       o.yr = SubG(ar, v, o.ovf); o.yi = AddG(ai, u, o.ovf);
       return o;
     }
     V wr, wi;
-    switch (kind) {
-      case kOne: wr = u; wi = v; break;
-      case kQuarter:
-      case kThreeQuarter: {
-        const V su = ScaleInvSqrt2(u), sv = ScaleInvSqrt2(v);
-        const V sum = AddG(su, sv, o.ovf), diff = SubG(sv, su, o.ovf);
-        if (kind == kQuarter) {
-          wr = sum; wi = diff;
-        } else {
-          wr = diff; wi = SubG(L::Zero(), sum, o.ovf);
-        }
-        break;
+    if constexpr (kind == kOne) {
+      wr = u; wi = v;
+    } else if constexpr (kind == kQuarter || kind == kThreeQuarter) {
+      const V su = ScaleInvSqrt2(u), sv = ScaleInvSqrt2(v);
+      const V sum = AddG(su, sv, o.ovf), diff = SubG(sv, su, o.ovf);
+      if constexpr (kind == kQuarter) {
+        wr = sum; wi = diff;
+      } else {
+        wr = diff; wi = SubG(L::Zero(), sum, o.ovf);
       }
-      case kGeneral: GeneralProduct<kGeneral>(u, v, lanes, wr, wi, o.ovf); break;
-      case kCompanion: GeneralProduct<kCompanion>(u, v, lanes, wr, wi, o.ovf); break;
-      default: GeneralProduct<kMixed>(u, v, lanes, wr, wi, o.ovf); break;
+    } else {
+      GeneralProduct<kind>(u, v, lanes, wr, wi, o.ovf);
     }
     o.xr = AddG(ar, wr, o.ovf); o.xi = AddG(ai, wi, o.ovf);
     o.yr = SubG(ar, wr, o.ovf); o.yi = SubG(ai, wi, o.ovf);
     return o;
   }
 
-  static void Overlay(Out& o, V mask, TwiddleKind kind, V ar, V ai, V u, V v, const LaneTwiddle<L>& lanes) {
-    const Out t = Compute(kind, ar, ai, u, v, lanes);
+  template <TwiddleKind kind>
+  static void Overlay(Out& o, V mask, V ar, V ai, V u, V v, const LaneTwiddle<L>& lanes) {
+    const Out t = Compute<kind>(ar, ai, u, v, lanes);
     o.xr = Select(mask, t.xr, o.xr); o.xi = Select(mask, t.xi, o.xi);
     o.yr = Select(mask, t.yr, o.yr); o.yi = Select(mask, t.yi, o.yi);
     o.ovf = Select(mask, t.ovf, o.ovf);
@@ -217,18 +215,19 @@ struct Kernels {
   // twiddles, which get their own formulas). On overflow the lanes before the
   // first one that overflowed keep their results, the whole working set is
   // halved and the rest are computed again from the halved memory.
-  static void Butterflies(const Operand& ar, const Operand& ai, const Operand& br, const Operand& bi,
-                          TwiddleKind kind, const LaneTwiddle<L>& lanes, const TrivialLanes<L>* trivial) {
+  template <TwiddleKind kind>
+  static void ButterfliesOf(const Operand& ar, const Operand& ai, const Operand& br, const Operand& bi,
+                            const LaneTwiddle<L>& lanes, const TrivialLanes<L>* trivial) {
     int done = 0;
     for (;;) {
       const V xr0 = L::LoadOp(ar), xi0 = L::LoadOp(ai);
       const V u = L::LoadOp(br), v = L::LoadOp(bi);
-      Out o = Compute(kind, xr0, xi0, u, v, lanes);
+      Out o = Compute<kind>(xr0, xi0, u, v, lanes);
       if (trivial != nullptr) {
-        if (trivial->hasOne) Overlay(o, trivial->one, kOne, xr0, xi0, u, v, lanes);
-        if (trivial->hasMinusI) Overlay(o, trivial->minusI, kMinusI, xr0, xi0, u, v, lanes);
-        if (trivial->hasQuarter) Overlay(o, trivial->quarter, kQuarter, xr0, xi0, u, v, lanes);
-        if (trivial->hasThreeQuarter) Overlay(o, trivial->threeQuarter, kThreeQuarter, xr0, xi0, u, v, lanes);
+        if (trivial->hasOne) Overlay<kOne>(o, trivial->one, xr0, xi0, u, v, lanes);
+        if (trivial->hasMinusI) Overlay<kMinusI>(o, trivial->minusI, xr0, xi0, u, v, lanes);
+        if (trivial->hasQuarter) Overlay<kQuarter>(o, trivial->quarter, xr0, xi0, u, v, lanes);
+        if (trivial->hasThreeQuarter) Overlay<kThreeQuarter>(o, trivial->threeQuarter, xr0, xi0, u, v, lanes);
       }
       const unsigned pending = L::OverflowLanes(o.ovf) & (kAllLanes << done);
       if (done == 0 && pending == 0) {
@@ -244,6 +243,19 @@ struct Kernels {
       if (stop == W) return;
       Halve();
       done = stop;
+    }
+  }
+
+  static void Butterflies(const Operand& ar, const Operand& ai, const Operand& br, const Operand& bi,
+                          TwiddleKind kind, const LaneTwiddle<L>& lanes, const TrivialLanes<L>* trivial) {
+    switch (kind) {
+      case kOne: ButterfliesOf<kOne>(ar, ai, br, bi, lanes, trivial); break;
+      case kMinusI: ButterfliesOf<kMinusI>(ar, ai, br, bi, lanes, trivial); break;
+      case kQuarter: ButterfliesOf<kQuarter>(ar, ai, br, bi, lanes, trivial); break;
+      case kThreeQuarter: ButterfliesOf<kThreeQuarter>(ar, ai, br, bi, lanes, trivial); break;
+      case kGeneral: ButterfliesOf<kGeneral>(ar, ai, br, bi, lanes, trivial); break;
+      case kCompanion: ButterfliesOf<kCompanion>(ar, ai, br, bi, lanes, trivial); break;
+      default: ButterfliesOf<kMixed>(ar, ai, br, bi, lanes, trivial); break;
     }
   }
 
@@ -308,39 +320,72 @@ struct VectorFft {
     TwiddleKind kind;  // kGeneral, kCompanion or kMixed over the general lanes
   };
   static inline Unit Units[kMaxChunks][kUnits];
+  // The stages of span 8 (and 16 when W is 32) at full width: each unit
+  // holds W / span groups, their twiddles lane by lane.
+  static constexpr int kShortStages = W / 16;
+  static inline Unit ShortUnits[kShortStages > 0 ? kShortStages : 1][kMaxPoints / 2 / W];
   static inline int16_t ChunkBlocks[kMaxChunks][8];
   alignas(64) static inline int16_t SplitK1[2 * kMaxPoints + 64];
   alignas(64) static inline int16_t SplitK2[2 * kMaxPoints + 64];
   alignas(64) static inline int16_t SplitK3[2 * kMaxPoints + 64];
-  // Stage twiddles of group g in a stage of G groups at G - 1 + g, in every
-  // lane width.
+  // Twiddle of group g in a stage of G groups (span W or more) at G - 1 + g.
   static inline TwiddleKind StageKind[kMaxPoints / 8];
   static inline LaneTwiddle<L> StageWide[kMaxPoints / 8];
-  static inline LaneTwiddle<Mid> StageMid[kMaxPoints / 8];
-  static inline LaneTwiddle<Narrow> StageNarrow[kMaxPoints / 8];
   static inline int TablesFor = 0;
 
-  template <class S>
-  static const LaneTwiddle<S>& StageLanes(int index) {
-    if constexpr (S::W == W) {
-      return StageWide[index];
-    } else if constexpr (S::W == Mid::W) {
-      return StageMid[index];
-    } else {
-      return StageNarrow[index];
+  // Operands and twiddles of W lanes whose butterflies are (a[l], b[l]) in
+  // the first store (or in the chunk scratch) with twiddles w[l].
+  static void BuildUnit(Unit& unit, int16_t* const* pa, int16_t* const* pb, int16_t* re, int16_t* im,
+                        const Twiddle* w) {
+    bool general = false, companion = false;
+    for (int l = 0; l < W; ++l) {
+      general |= w[l].kind == kGeneral;
+      companion |= w[l].kind == kCompanion;
+    }
+    unit.ar = Pieces(pa[0], pa[1], pa[2], pa[3]);
+    unit.br = Pieces(pb[0], pb[1], pb[2], pb[3]);
+    unit.ai = unit.ar;
+    unit.bi = unit.br;
+    for (int i = 0; i < 4; ++i) {
+      unit.ai.p[i] = im + (unit.ar.p[i] - re);
+      unit.bi.p[i] = im + (unit.br.p[i] - re);
+    }
+    unit.kind = general && companion ? kMixed : (companion ? kCompanion : kGeneral);
+    BuildLaneTwiddle<L>(w, unit.lanes);
+    BuildTrivialLanes<L>(w, unit.trivial);
+  }
+
+  static void PrepareShortStages(int m) {
+    for (int si = 0; si < kShortStages; ++si) {
+      const int h = W / 2 >> si, groups = m / (2 * h);
+      for (int v = 0; v < m / 2 / W; ++v) {
+        int16_t* pa[4];
+        int16_t* pb[4];
+        Twiddle w[W];
+        for (int j = 0; j < 4; ++j) {
+          if (j < W / 8) {
+            const int i = v * W + 8 * j;  // butterfly i: group i / h, offset i % h
+            pa[j] = Re + (i / h) * 2 * h + i % h;
+          } else {
+            pa[j] = pa[j - 1] + 8;  // not read; keeps a run contiguous
+          }
+          pb[j] = pa[j] + h;
+        }
+        for (int l = 0; l < W; ++l) w[l] = GroupTwiddle(groups, (v * W + l) / h);
+        BuildUnit(ShortUnits[si][v], pa, pb, Re, Im, w);
+      }
     }
   }
 
   static void PrepareTables(int m) {
     if (TablesFor == m) return;
     TablesFor = m;
+    PrepareShortStages(m);
     const int blocks = m / 8;
     for (int chunk = 0; chunk < blocks / 8; ++chunk) {
       for (int l = 0; l < 8; ++l) ChunkBlocks[chunk][l] = static_cast<int16_t>(ChunkBlock(chunk, l, blocks));
       for (int u = 0; u < kUnits; ++u) {
-        Unit& unit = Units[chunk][u];
         Twiddle w[W];
-        bool general = false, companion = false;
         int16_t* pa[4] = {ChunkRe, ChunkRe, ChunkRe, ChunkRe};
         int16_t* pb[4] = {ChunkRe, ChunkRe, ChunkRe, ChunkRe};
         for (int i = 0; i < kStepsPerUnit; ++i) {
@@ -350,34 +395,20 @@ struct VectorFft {
           for (int l = 0; l < 8; ++l) {
             const int b = ChunkBlock(chunk, l, blocks);
             w[8 * i + l] = GroupTwiddle(blocks << cs.shift, (b << cs.shift) + cs.sub);
-            general |= w[8 * i + l].kind == kGeneral;
-            companion |= w[8 * i + l].kind == kCompanion;
           }
         }
         for (int i = kStepsPerUnit; i < 4; ++i) {  // not read; they keep a run contiguous
           pa[i] = pa[i - 1] + 8;
           pb[i] = pb[i - 1] + 8;
         }
-        unit.ar = Pieces(pa[0], pa[1], pa[2], pa[3]);
-        unit.br = Pieces(pb[0], pb[1], pb[2], pb[3]);
-        unit.ai = unit.ar;
-        unit.bi = unit.br;
-        for (int i = 0; i < 4; ++i) {
-          unit.ai.p[i] = ChunkIm + (unit.ar.p[i] - ChunkRe);
-          unit.bi.p[i] = ChunkIm + (unit.br.p[i] - ChunkRe);
-        }
-        unit.kind = general && companion ? kMixed : (companion ? kCompanion : kGeneral);
-        BuildLaneTwiddle<L>(w, unit.lanes);
-        BuildTrivialLanes<L>(w, unit.trivial);
+        BuildUnit(Units[chunk][u], pa, pb, ChunkRe, ChunkIm, w);
       }
     }
-    for (int groups = 1; groups <= m / 16; groups *= 2) {
+    for (int groups = 1; groups <= m / (2 * W); groups *= 2) {
       for (int g = 0; g < groups; ++g) {
         const Twiddle w = GroupTwiddle(groups, g);
         StageKind[groups - 1 + g] = w.kind;
         BroadcastTwiddle<L>(w, StageWide[groups - 1 + g]);
-        BroadcastTwiddle<Mid>(w, StageMid[groups - 1 + g]);
-        BroadcastTwiddle<Narrow>(w, StageNarrow[groups - 1 + g]);
       }
     }
     for (int k = 1; k < m / 2; ++k) {
@@ -392,16 +423,23 @@ struct VectorFft {
     }
   }
 
-  template <class S>
+  static void ShortStage(int m, int si) {
+    for (int v = 0; v < m / 2 / W; ++v) {
+      const Unit& unit = ShortUnits[si][v];
+      K::Butterflies(unit.ar, unit.ai, unit.br, unit.bi, unit.kind, unit.lanes,
+                     unit.trivial.Any() ? &unit.trivial : nullptr);
+    }
+  }
+
   static void Stage(int m, int h) {
     const int groups = m / (2 * h);
     for (int g = 0; g < groups; ++g) {
       const TwiddleKind kind = StageKind[groups - 1 + g];
-      const LaneTwiddle<S>& lanes = StageLanes<S>(groups - 1 + g);
+      const LaneTwiddle<L>& lanes = StageWide[groups - 1 + g];
       const int base = g * 2 * h;
-      for (int k = base; k < base + h; k += S::W)
-        Kernels<S>::Butterflies(Contiguous(Re + k), Contiguous(Im + k), Contiguous(Re + k + h), Contiguous(Im + k + h),
-                                kind, lanes, nullptr);
+      for (int k = base; k < base + h; k += W)
+        K::Butterflies(Contiguous(Re + k), Contiguous(Im + k), Contiguous(Re + k + h), Contiguous(Im + k + h),
+                       kind, lanes, nullptr);
     }
   }
 
@@ -454,16 +492,15 @@ struct VectorFft {
     if (LengthLog2(n) < 0) return kFftBadLength;
     const int m = n / 2;
     if (m < 64) return RealFftScalar(buffer, n);  // too short to fill the lanes
+    UseFirstStore();  // the tables point into the first store
     PrepareTables(m);
     HalveRun = L::HalveWords;  // the whole working set is halved with this path's vectors
     Narrow::LoadFrame(buffer, m);
     for (int h = m / 2; h >= 8; h >>= 1) {
       if (h >= W)
-        Stage<L>(m, h);
-      else if (h >= Mid::W)
-        Stage<Mid>(m, h);
+        Stage(m, h);
       else
-        Stage<Narrow>(m, h);
+        ShortStage(m, W / 2 / h - 1);
     }
     LastStages(m);  // ends bit-reversed in the second store
     SplitEnds();
