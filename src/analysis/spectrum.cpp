@@ -35,22 +35,25 @@ int16_t ToWord(float v) {
 #endif
 }
 
-// ToWord over S(1..count) into FftBuffer[0..count-1].
-void RoundIntoBuffer(int count) {
+// ToWord over from[0..count-1] into to[0..count-1].
+void RoundToWords(const float* from, int16_t* to, int count) {
   int k = 0;
 #if defined(__SSE2__)
   const __m128 lo = _mm_set1_ps(-32768.0f), hi = _mm_set1_ps(32767.0f);
   for (; k + 8 <= count; k += 8) {
     // max/min return their second operand for NaN, so NaN ends up at -32768
-    // here; the frames never hold NaN (samples times finite weights).
-    const __m128 a = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(FrameValues + 1 + k), lo), hi);
-    const __m128 b = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(FrameValues + 5 + k), lo), hi);
+    // as in ToWord; the conversion rounds to nearest even like cvtss2si.
+    const __m128 a = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(from + k), lo), hi);
+    const __m128 b = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(from + 4 + k), lo), hi);
     const __m128i words = _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(FftBuffer + k), words);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), words);
   }
 #endif
-  for (; k < count; ++k) FftBuffer[k] = ToWord(FrameValues[k + 1]);
+  for (; k < count; ++k) to[k] = ToWord(from[k]);
 }
+
+// S(1..count) into FftBuffer[0..count-1].
+void RoundIntoBuffer(int count) { RoundToWords(FrameValues + 1, FftBuffer, count); }
 
 int16_t Saturate(int32_t v) {
   return static_cast<int16_t>(v > 32767 ? 32767 : (v < -32768 ? -32768 : v));
@@ -86,21 +89,11 @@ float Magnitude(int bin) {
   return std::sqrt(re * re + im * im);
 }
 
-// S(i) = |X(i)| x 2^s x gain x specGain for i = 1..count, multiplied in that
-// order in single precision (gain x specGain first would round differently);
-// bins above the Nyquist bin are 0.
-void Magnitudes(int fft, int count, int s, float gain, float specGain) {
-  const int top = count < fft / 2 ? count : fft / 2;
-  const float power = std::ldexp(1.0f, s);
-  for (int i = 1; i <= top; ++i) FrameValues[i] = Magnitude(i) * power * gain * specGain;
-  for (int i = top + 1; i <= count; ++i) FrameValues[i] = 0.0f;
-}
-
 void Cepstrum(int fft, int lines) {
   const int m = fft / 2 - 8;
   const int s = WindowAndTransform(fft);
   // Magnitudes for 1..M+1: line M takes its value from bin M+1.
-  Magnitudes(fft, m + 1, s, Settings.WindowGain, Settings.SPECGAIN);
+  SpectrumMagnitudes(fft, m + 1, s, Settings.WindowGain, Settings.SPECGAIN);
   for (int i = 1; i <= m + 1; ++i) {
     if (FrameValues[i] < 0.0001f) FrameValues[i] = 0.0001f;
     FrameValues[i] = 20.0f * std::log10(FrameValues[i]);
@@ -161,6 +154,26 @@ void ClearSpecAverage() {
   for (float& a : SpecAverage) a = 0.0f;
 }
 
+void SpectrumMagnitudes(int fft, int count, int s, float gain, float specGain) {
+  const int top = count < fft / 2 ? count : fft / 2;
+  const float power = std::ldexp(1.0f, s);
+  int i = 1;
+#if defined(__SSE2__)
+  // Four bins at a time with the scalar loop's operations in its order, each
+  // rounded the same (products, sum, square root: all correctly rounded).
+  const __m128 p = _mm_set1_ps(power), g = _mm_set1_ps(gain), sg = _mm_set1_ps(specGain);
+  for (; i + 3 <= top; i += 4) {
+    const __m128i pairs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FftBuffer + 2 * i));
+    const __m128 re = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(pairs, 16), 16));
+    const __m128 im = _mm_cvtepi32_ps(_mm_srai_epi32(pairs, 16));
+    const __m128 magnitude = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im)));
+    _mm_storeu_ps(FrameValues + i, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(magnitude, p), g), sg));
+  }
+#endif
+  for (; i <= top; ++i) FrameValues[i] = Magnitude(i) * power * gain * specGain;
+  for (i = top + 1; i <= count; ++i) FrameValues[i] = 0.0f;
+}
+
 void AnalyseFrame(const int16_t* frame, int available, int lines) {
   const SettingsBlock& st = Settings;
   const int fft = st.FFT;
@@ -177,9 +190,9 @@ void AnalyseFrame(const int16_t* frame, int available, int lines) {
     return;
   }
   const int s = WindowAndTransform(fft);
-  Magnitudes(fft, lines, s, st.WindowGain, st.SPECGAIN);
+  SpectrumMagnitudes(fft, lines, s, st.WindowGain, st.SPECGAIN);
   SpectrumOptions(lines);
-  for (int i = 1; i <= lines; ++i) SpectrumLine[i] = ToWord(FrameValues[i]);
+  RoundToWords(FrameValues + 1, SpectrumLine + 1, lines);
 }
 
 void LineToColumn(const int16_t* line, int ysize) {

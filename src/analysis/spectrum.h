@@ -25,6 +25,12 @@ int NormalLayoutLines(int fft, int ysize);
 // All entries of SpecAverage to 0.0 (the SPECAVG and SPECMODE commands).
 void ClearSpecAverage();
 
+// S(i) = |X(i)| x 2^s x gain x specGain for i = 1..count, from the
+// transform's output in FftBuffer into FrameValues, multiplied in that order
+// in single precision (gain x specGain first would round differently); bins
+// above the Nyquist bin are 0.
+void SpectrumMagnitudes(int fft, int count, int s, float gain, float specGain);
+
 // Analyses the frame whose first raw sample is frame[0]; `available` is the
 // number of samples readable from there (the pre-filters read one sample
 // past the window; samples beyond are taken as 0). Writes line(1..lines)
