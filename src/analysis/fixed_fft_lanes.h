@@ -215,7 +215,7 @@ struct Kernels {
   // twiddles, which get their own formulas). On overflow the lanes before the
   // first one that overflowed keep their results, the whole working set is
   // halved and the rest are computed again from the halved memory.
-  template <TwiddleKind kind>
+  template <TwiddleKind kind, bool withTrivial>
   static void ButterfliesOf(const Operand& ar, const Operand& ai, const Operand& br, const Operand& bi,
                             const LaneTwiddle<L>& lanes, const TrivialLanes<L>* trivial) {
     int done = 0;
@@ -223,7 +223,7 @@ struct Kernels {
       const V xr0 = L::LoadOp(ar), xi0 = L::LoadOp(ai);
       const V u = L::LoadOp(br), v = L::LoadOp(bi);
       Out o = Compute<kind>(xr0, xi0, u, v, lanes);
-      if (trivial != nullptr) {
+      if constexpr (withTrivial) {
         if (trivial->hasOne) Overlay<kOne>(o, trivial->one, xr0, xi0, u, v, lanes);
         if (trivial->hasMinusI) Overlay<kMinusI>(o, trivial->minusI, xr0, xi0, u, v, lanes);
         if (trivial->hasQuarter) Overlay<kQuarter>(o, trivial->quarter, xr0, xi0, u, v, lanes);
@@ -246,18 +246,29 @@ struct Kernels {
     }
   }
 
+  // The lanes of the four trivial twiddles, when a set has any, are costly
+  // (every formula present is computed); a set without them pays nothing.
   static void Butterflies(const Operand& ar, const Operand& ai, const Operand& br, const Operand& bi,
                           TwiddleKind kind, const LaneTwiddle<L>& lanes, const TrivialLanes<L>* trivial) {
+    if (trivial != nullptr) {
+      switch (kind) {
+        case kGeneral: ButterfliesOf<kGeneral, true>(ar, ai, br, bi, lanes, trivial); break;
+        case kCompanion: ButterfliesOf<kCompanion, true>(ar, ai, br, bi, lanes, trivial); break;
+        default: ButterfliesOf<kMixed, true>(ar, ai, br, bi, lanes, trivial); break;
+      }
+      return;
+    }
     switch (kind) {
-      case kOne: ButterfliesOf<kOne>(ar, ai, br, bi, lanes, trivial); break;
-      case kMinusI: ButterfliesOf<kMinusI>(ar, ai, br, bi, lanes, trivial); break;
-      case kQuarter: ButterfliesOf<kQuarter>(ar, ai, br, bi, lanes, trivial); break;
-      case kThreeQuarter: ButterfliesOf<kThreeQuarter>(ar, ai, br, bi, lanes, trivial); break;
-      case kGeneral: ButterfliesOf<kGeneral>(ar, ai, br, bi, lanes, trivial); break;
-      case kCompanion: ButterfliesOf<kCompanion>(ar, ai, br, bi, lanes, trivial); break;
-      default: ButterfliesOf<kMixed>(ar, ai, br, bi, lanes, trivial); break;
+      case kOne: ButterfliesOf<kOne, false>(ar, ai, br, bi, lanes, nullptr); break;
+      case kMinusI: ButterfliesOf<kMinusI, false>(ar, ai, br, bi, lanes, nullptr); break;
+      case kQuarter: ButterfliesOf<kQuarter, false>(ar, ai, br, bi, lanes, nullptr); break;
+      case kThreeQuarter: ButterfliesOf<kThreeQuarter, false>(ar, ai, br, bi, lanes, nullptr); break;
+      case kGeneral: ButterfliesOf<kGeneral, false>(ar, ai, br, bi, lanes, nullptr); break;
+      case kCompanion: ButterfliesOf<kCompanion, false>(ar, ai, br, bi, lanes, nullptr); break;
+      default: ButterfliesOf<kMixed, false>(ar, ai, br, bi, lanes, nullptr); break;
     }
   }
+
 
   // Real split for bins k0 .. k0 + W - 1 (and their mirrors M - k); the
   // first `done` lanes are finished already and stay as they are.
