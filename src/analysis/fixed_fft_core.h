@@ -1,6 +1,7 @@
 // Shared working storage and scalar kernels of the fixed-point FFT. The
-// vector path uses the same storage, the same order of work and, for any
-// butterfly it cannot finish without overflow, these same kernels.
+// vector paths use the same storage, the same order of work and the same
+// halving (Halve, through their own HalveRun); of these kernels they call
+// only SplitEnds (the two end bins of the real split).
 #pragma once
 #include <cstdint>
 
