@@ -97,6 +97,55 @@ struct Avx512Lanes {
       Store(p + n, _mm512_add_epi16(_mm512_srai_epi16(v, 1), _mm512_and_si512(v, one)));
     }
   }
+  // The eight blocks of a chunk (8 points each at base + 8 * block) into two
+  // registers in the order of the chunk's first unit: a holds points 0-3,
+  // b points 4-7, lane 8 * point + block.
+  static void ChunkLoad(const int16_t* base, const int16_t* blocks, V& a, V& b) {
+    V lo = _mm512_castsi128_si512(LoadQ(base + 8 * blocks[0]));
+    lo = _mm512_inserti32x4(lo, LoadQ(base + 8 * blocks[1]), 1);
+    lo = _mm512_inserti32x4(lo, LoadQ(base + 8 * blocks[2]), 2);
+    lo = _mm512_inserti32x4(lo, LoadQ(base + 8 * blocks[3]), 3);
+    V hi = _mm512_castsi128_si512(LoadQ(base + 8 * blocks[4]));
+    hi = _mm512_inserti32x4(hi, LoadQ(base + 8 * blocks[5]), 1);
+    hi = _mm512_inserti32x4(hi, LoadQ(base + 8 * blocks[6]), 2);
+    hi = _mm512_inserti32x4(hi, LoadQ(base + 8 * blocks[7]), 3);
+    // lo word 8 l + p is point p of block l (l < 4); hi the same for l - 4.
+    alignas(64) static constexpr int16_t kFirst[32] = {
+        0, 8, 16, 24, 32, 40, 48, 56, 1, 9, 17, 25, 33, 41, 49, 57,
+        2, 10, 18, 26, 34, 42, 50, 58, 3, 11, 19, 27, 35, 43, 51, 59};
+    alignas(64) static constexpr int16_t kSecond[32] = {
+        4, 12, 20, 28, 36, 44, 52, 60, 5, 13, 21, 29, 37, 45, 53, 61,
+        6, 14, 22, 30, 38, 46, 54, 62, 7, 15, 23, 31, 39, 47, 55, 63};
+    a = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kFirst), hi);
+    b = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kSecond), hi);
+  }
+  // Points (0 1 2 3 | 4 5 6 7) to (0 1 4 5 | 2 3 6 7), a piece per point.
+  static void ToSecondUnit(V& a, V& b) {
+    const V na = _mm512_shuffle_i64x2(a, b, 0x44), nb = _mm512_shuffle_i64x2(a, b, 0xEE);
+    a = na;
+    b = nb;
+  }
+  // Points (0 1 4 5 | 2 3 6 7) to (0 2 4 6 | 1 3 5 7).
+  static void ToThirdUnit(V& a, V& b) {
+    const V na = _mm512_permutex2var_epi64(a, _mm512_setr_epi64(0, 1, 8, 9, 4, 5, 12, 13), b);
+    const V nb = _mm512_permutex2var_epi64(a, _mm512_setr_epi64(2, 3, 10, 11, 6, 7, 14, 15), b);
+    a = na;
+    b = nb;
+  }
+  // Points (0 2 4 6 | 1 3 5 7) of the chunk's blocks to their places after
+  // the bit reversal: point p at rev3(p) * blocks + 8 * chunk.
+  static void ChunkStore(V a, V b, int16_t* out, int blocks, int chunk) {
+    int16_t* at = out + 8 * chunk;
+    StoreQ(at, _mm512_castsi512_si128(a));                         // point 0
+    StoreQ(at + 2 * blocks, _mm512_extracti32x4_epi32(a, 1));      // point 2
+    StoreQ(at + 1 * blocks, _mm512_extracti32x4_epi32(a, 2));      // point 4
+    StoreQ(at + 3 * blocks, _mm512_extracti32x4_epi32(a, 3));      // point 6
+    StoreQ(at + 4 * blocks, _mm512_castsi512_si128(b));            // point 1
+    StoreQ(at + 6 * blocks, _mm512_extracti32x4_epi32(b, 1));      // point 3
+    StoreQ(at + 5 * blocks, _mm512_extracti32x4_epi32(b, 2));      // point 5
+    StoreQ(at + 7 * blocks, _mm512_extracti32x4_epi32(b, 3));      // point 7
+  }
+
   static V Reverse(V x) {
     alignas(64) static constexpr int16_t kDown[32] = {31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21,
                                                       20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10,

@@ -246,6 +246,57 @@ struct Kernels {
     }
   }
 
+  // W butterflies held in registers (a in ar/ai, b in br/bi, lanes in the
+  // transform's order), with the same restart as ButterfliesOf: on overflow
+  // the lanes before the first overflowing one keep their results, the
+  // registers and the working set in memory are halved, and the rest are
+  // computed again.
+  template <TwiddleKind kind, bool withTrivial>
+  static void InRegistersOf(V& ar, V& ai, V& br, V& bi, const LaneTwiddle<L>& lanes, const TrivialLanes<L>* trivial) {
+    int done = 0;
+    for (;;) {
+      Out o = Compute<kind>(ar, ai, br, bi, lanes);
+      if constexpr (withTrivial) {
+        if (trivial->hasOne) Overlay<kOne>(o, trivial->one, ar, ai, br, bi, lanes);
+        if (trivial->hasMinusI) Overlay<kMinusI>(o, trivial->minusI, ar, ai, br, bi, lanes);
+        if (trivial->hasQuarter) Overlay<kQuarter>(o, trivial->quarter, ar, ai, br, bi, lanes);
+        if (trivial->hasThreeQuarter) Overlay<kThreeQuarter>(o, trivial->threeQuarter, ar, ai, br, bi, lanes);
+      }
+      const unsigned pending = L::OverflowLanes(o.ovf) & (kAllLanes << done);
+      if (done == 0 && pending == 0) {
+        ar = o.xr; ai = o.xi; br = o.yr; bi = o.yi;
+        return;
+      }
+      const int stop = pending ? __builtin_ctz(pending) : W;
+      ar = TakeLanes(ar, o.xr, done, stop);
+      ai = TakeLanes(ai, o.xi, done, stop);
+      br = TakeLanes(br, o.yr, done, stop);
+      bi = TakeLanes(bi, o.yi, done, stop);
+      if (stop == W) return;
+      ar = HalfUp(ar); ai = HalfUp(ai); br = HalfUp(br); bi = HalfUp(bi);
+      Halve();
+      done = stop;
+    }
+  }
+  static V HalfUp(V v) { return L::Add16(L::template Srai16<1>(v), L::And(v, L::Set16(1))); }
+
+  static void InRegisters(V& ar, V& ai, V& br, V& bi, TwiddleKind kind, const LaneTwiddle<L>& lanes,
+                          const TrivialLanes<L>* trivial) {
+    if (trivial != nullptr) {
+      switch (kind) {
+        case kGeneral: InRegistersOf<kGeneral, true>(ar, ai, br, bi, lanes, trivial); break;
+        case kCompanion: InRegistersOf<kCompanion, true>(ar, ai, br, bi, lanes, trivial); break;
+        default: InRegistersOf<kMixed, true>(ar, ai, br, bi, lanes, trivial); break;
+      }
+      return;
+    }
+    switch (kind) {
+      case kGeneral: InRegistersOf<kGeneral, false>(ar, ai, br, bi, lanes, nullptr); break;
+      case kCompanion: InRegistersOf<kCompanion, false>(ar, ai, br, bi, lanes, nullptr); break;
+      default: InRegistersOf<kMixed, false>(ar, ai, br, bi, lanes, nullptr); break;
+    }
+  }
+
   // The lanes of the four trivial twiddles, when a set has any, are costly
   // (every formula present is computed); a set without them pays nothing.
   static void Butterflies(const Operand& ar, const Operand& ai, const Operand& br, const Operand& bi,
@@ -454,7 +505,39 @@ struct VectorFft {
     }
   }
 
+  // With 32 lanes the three units of a chunk each hold all 64 points of it
+  // (four steps' a points and b points), so the chunk stays in four
+  // registers from loading to storing; between units the lane set only
+  // regroups its 8-lane pieces.
+  static void LastStagesInRegisters(int m) {
+    const int blocks = m / 8;
+    OpenSecondStore();
+    for (int chunk = 0; chunk < blocks / 8; ++chunk) {
+      typename L::V ar, br, ai, bi;
+      L::ChunkLoad(Re, ChunkBlocks[chunk], ar, br);
+      L::ChunkLoad(Im, ChunkBlocks[chunk], ai, bi);
+      for (int u = 0; u < kUnits; ++u) {
+        if (u == 1) {
+          L::ToSecondUnit(ar, br);
+          L::ToSecondUnit(ai, bi);
+        } else if (u == 2) {
+          L::ToThirdUnit(ar, br);
+          L::ToThirdUnit(ai, bi);
+        }
+        const Unit& unit = Units[chunk][u];
+        K::InRegisters(ar, ai, br, bi, unit.kind, unit.lanes, unit.trivial.Any() ? &unit.trivial : nullptr);
+      }
+      L::ChunkStore(ar, br, OutRe, blocks, chunk);
+      L::ChunkStore(ai, bi, OutIm, blocks, chunk);
+    }
+    SwitchToSecondStore();
+  }
+
   static void LastStages(int m) {
+    if constexpr (W == 32) {
+      LastStagesInRegisters(m);
+      return;
+    }
     const int blocks = m / 8;
     static constexpr int kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     OpenSecondStore();
