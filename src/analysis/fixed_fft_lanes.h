@@ -209,48 +209,12 @@ struct Kernels {
     o.ovf = Select(mask, t.ovf, o.ovf);
   }
 
-  // W butterflies (a[l], b[l]) in lane order, lane l the l-th in the
-  // transform's order. `kind` is the formula of the lanes (kGeneral,
-  // kCompanion or kMixed when `trivial` marks lanes of the four trivial
-  // twiddles, which get their own formulas). On overflow the lanes before the
-  // first one that overflowed keep their results, the whole working set is
-  // halved and the rest are computed again from the halved memory.
-  template <TwiddleKind kind, bool withTrivial>
-  static void ButterfliesOf(const Operand& ar, const Operand& ai, const Operand& br, const Operand& bi,
-                            const LaneTwiddle<L>& lanes, const TrivialLanes<L>* trivial) {
-    int done = 0;
-    for (;;) {
-      const V xr0 = L::LoadOp(ar), xi0 = L::LoadOp(ai);
-      const V u = L::LoadOp(br), v = L::LoadOp(bi);
-      Out o = Compute<kind>(xr0, xi0, u, v, lanes);
-      if constexpr (withTrivial) {
-        if (trivial->hasOne) Overlay<kOne>(o, trivial->one, xr0, xi0, u, v, lanes);
-        if (trivial->hasMinusI) Overlay<kMinusI>(o, trivial->minusI, xr0, xi0, u, v, lanes);
-        if (trivial->hasQuarter) Overlay<kQuarter>(o, trivial->quarter, xr0, xi0, u, v, lanes);
-        if (trivial->hasThreeQuarter) Overlay<kThreeQuarter>(o, trivial->threeQuarter, xr0, xi0, u, v, lanes);
-      }
-      const unsigned pending = L::OverflowLanes(o.ovf) & (kAllLanes << done);
-      if (done == 0 && pending == 0) {
-        L::StoreOp(ar, o.xr); L::StoreOp(ai, o.xi);
-        L::StoreOp(br, o.yr); L::StoreOp(bi, o.yi);
-        return;
-      }
-      const int stop = pending ? __builtin_ctz(pending) : W;
-      L::StoreOp(ar, TakeLanes(xr0, o.xr, done, stop));
-      L::StoreOp(ai, TakeLanes(xi0, o.xi, done, stop));
-      L::StoreOp(br, TakeLanes(u, o.yr, done, stop));
-      L::StoreOp(bi, TakeLanes(v, o.yi, done, stop));
-      if (stop == W) return;
-      Halve();
-      done = stop;
-    }
-  }
-
   // W butterflies held in registers (a in ar/ai, b in br/bi, lanes in the
-  // transform's order), with the same restart as ButterfliesOf: on overflow
-  // the lanes before the first overflowing one keep their results, the
-  // registers and the working set in memory are halved, and the rest are
-  // computed again.
+  // transform's order), with `kind`'s formula and, for the lanes `trivial`
+  // marks, the trivial twiddles' own. On overflow the lanes before the first
+  // overflowing one keep their results, the registers and the working set
+  // in memory are halved, and the rest are computed again: the scalar
+  // path's restart of that butterfly, then on to the next.
   template <TwiddleKind kind, bool withTrivial>
   static void InRegistersOf(V& ar, V& ai, V& br, V& bi, const LaneTwiddle<L>& lanes, const TrivialLanes<L>* trivial) {
     int done = 0;
@@ -280,46 +244,52 @@ struct Kernels {
   }
   static V HalfUp(V v) { return L::Add16(L::template Srai16<1>(v), L::And(v, L::Set16(1))); }
 
+  // Calls f.operator()<kind, withTrivial>() for the formula of a set of
+  // lanes. The lanes of the four trivial twiddles, when a set has any, are
+  // costly (every formula present is computed); a set without them pays
+  // nothing.
+  template <class F>
+  static void WithKind(TwiddleKind kind, bool trivial, F&& f) {
+    if (trivial) {
+      switch (kind) {
+        case kGeneral: f.template operator()<kGeneral, true>(); break;
+        case kCompanion: f.template operator()<kCompanion, true>(); break;
+        default: f.template operator()<kMixed, true>(); break;
+      }
+      return;
+    }
+    switch (kind) {
+      case kOne: f.template operator()<kOne, false>(); break;
+      case kMinusI: f.template operator()<kMinusI, false>(); break;
+      case kQuarter: f.template operator()<kQuarter, false>(); break;
+      case kThreeQuarter: f.template operator()<kThreeQuarter, false>(); break;
+      case kGeneral: f.template operator()<kGeneral, false>(); break;
+      case kCompanion: f.template operator()<kCompanion, false>(); break;
+      default: f.template operator()<kMixed, false>(); break;
+    }
+  }
+
   static void InRegisters(V& ar, V& ai, V& br, V& bi, TwiddleKind kind, const LaneTwiddle<L>& lanes,
                           const TrivialLanes<L>* trivial) {
-    if (trivial != nullptr) {
-      switch (kind) {
-        case kGeneral: InRegistersOf<kGeneral, true>(ar, ai, br, bi, lanes, trivial); break;
-        case kCompanion: InRegistersOf<kCompanion, true>(ar, ai, br, bi, lanes, trivial); break;
-        default: InRegistersOf<kMixed, true>(ar, ai, br, bi, lanes, trivial); break;
-      }
-      return;
-    }
-    switch (kind) {
-      case kGeneral: InRegistersOf<kGeneral, false>(ar, ai, br, bi, lanes, nullptr); break;
-      case kCompanion: InRegistersOf<kCompanion, false>(ar, ai, br, bi, lanes, nullptr); break;
-      default: InRegistersOf<kMixed, false>(ar, ai, br, bi, lanes, nullptr); break;
-    }
+    WithKind(kind, trivial != nullptr,
+             [&]<TwiddleKind k, bool t>() { InRegistersOf<k, t>(ar, ai, br, bi, lanes, trivial); });
   }
 
-  // The lanes of the four trivial twiddles, when a set has any, are costly
-  // (every formula present is computed); a set without them pays nothing.
+  // W butterflies (a[l], b[l]) in memory, lane l the l-th in the
+  // transform's order. `kind` is the formula of the lanes (kGeneral,
+  // kCompanion or kMixed when `trivial` marks lanes of the four trivial
+  // twiddles, which get their own formulas).
   static void Butterflies(const Operand& ar, const Operand& ai, const Operand& br, const Operand& bi,
                           TwiddleKind kind, const LaneTwiddle<L>& lanes, const TrivialLanes<L>* trivial) {
-    if (trivial != nullptr) {
-      switch (kind) {
-        case kGeneral: ButterfliesOf<kGeneral, true>(ar, ai, br, bi, lanes, trivial); break;
-        case kCompanion: ButterfliesOf<kCompanion, true>(ar, ai, br, bi, lanes, trivial); break;
-        default: ButterfliesOf<kMixed, true>(ar, ai, br, bi, lanes, trivial); break;
-      }
-      return;
-    }
-    switch (kind) {
-      case kOne: ButterfliesOf<kOne, false>(ar, ai, br, bi, lanes, nullptr); break;
-      case kMinusI: ButterfliesOf<kMinusI, false>(ar, ai, br, bi, lanes, nullptr); break;
-      case kQuarter: ButterfliesOf<kQuarter, false>(ar, ai, br, bi, lanes, nullptr); break;
-      case kThreeQuarter: ButterfliesOf<kThreeQuarter, false>(ar, ai, br, bi, lanes, nullptr); break;
-      case kGeneral: ButterfliesOf<kGeneral, false>(ar, ai, br, bi, lanes, nullptr); break;
-      case kCompanion: ButterfliesOf<kCompanion, false>(ar, ai, br, bi, lanes, nullptr); break;
-      default: ButterfliesOf<kMixed, false>(ar, ai, br, bi, lanes, nullptr); break;
-    }
+    WithKind(kind, trivial != nullptr, [&]<TwiddleKind k, bool t>() {
+      V xr = L::LoadOp(ar), xi = L::LoadOp(ai), yr = L::LoadOp(br), yi = L::LoadOp(bi);
+      // The halving inside also halves these words in memory; they are
+      // overwritten with the registers below.
+      InRegistersOf<k, t>(xr, xi, yr, yi, lanes, trivial);
+      L::StoreOp(ar, xr); L::StoreOp(ai, xi);
+      L::StoreOp(br, yr); L::StoreOp(bi, yi);
+    });
   }
-
 
   // Real split for bins k0 .. k0 + W - 1 (and their mirrors M - k); the
   // first `done` lanes are finished already and stay as they are.
