@@ -56,6 +56,7 @@ struct Avx2Lanes {
   static V AndNot(V a, V b) { return _mm256_andnot_si256(a, b); }
   static V Or(V a, V b) { return _mm256_or_si256(a, b); }
   static V Xor(V a, V b) { return _mm256_xor_si256(a, b); }
+  static V OrXor(V o, V a, V b) { return _mm256_or_si256(o, _mm256_xor_si256(a, b)); }
   static V Lt16(V a, V b) { return _mm256_cmpgt_epi16(b, a); }
   static V Madd(V a, V b) { return _mm256_madd_epi16(a, b); }
   static V MulLo16(V a, V b) { return _mm256_mullo_epi16(a, b); }

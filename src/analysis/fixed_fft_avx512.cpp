@@ -77,6 +77,8 @@ struct Avx512Lanes {
   static V AndNot(V a, V b) { return _mm512_andnot_si512(a, b); }
   static V Or(V a, V b) { return _mm512_or_si512(a, b); }
   static V Xor(V a, V b) { return _mm512_xor_si512(a, b); }
+  // o | (a ^ b) in one instruction.
+  static V OrXor(V o, V a, V b) { return _mm512_ternarylogic_epi32(o, a, b, 0xF6); }
   static V Lt16(V a, V b) { return _mm512_movm_epi16(_mm512_cmplt_epi16_mask(a, b)); }
   static V Madd(V a, V b) { return _mm512_madd_epi16(a, b); }
   static V MulLo16(V a, V b) { return _mm512_mullo_epi16(a, b); }

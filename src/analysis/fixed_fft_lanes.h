@@ -100,12 +100,12 @@ struct Kernels {
 
   static V AddG(V a, V b, V& ovf) {
     const V w = L::Add16(a, b);
-    ovf = L::Or(ovf, L::Xor(w, L::AddSat16(a, b)));
+    ovf = L::OrXor(ovf, w, L::AddSat16(a, b));
     return w;
   }
   static V SubG(V a, V b, V& ovf) {
     const V w = L::Sub16(a, b);
-    ovf = L::Or(ovf, L::Xor(w, L::SubSat16(a, b)));
+    ovf = L::OrXor(ovf, w, L::SubSat16(a, b));
     return w;
   }
   // Exact 32-bit lanes to 16 bits; a lane is in range when x + 0x8000 has

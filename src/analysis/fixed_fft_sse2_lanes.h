@@ -39,6 +39,7 @@ struct Sse2Lanes {
   static V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
   static V Or(V a, V b) { return _mm_or_si128(a, b); }
   static V Xor(V a, V b) { return _mm_xor_si128(a, b); }
+  static V OrXor(V o, V a, V b) { return _mm_or_si128(o, _mm_xor_si128(a, b)); }
   static V Lt16(V a, V b) { return _mm_cmplt_epi16(a, b); }
   static V Madd(V a, V b) { return _mm_madd_epi16(a, b); }
   static V MulLo16(V a, V b) { return _mm_mullo_epi16(a, b); }
