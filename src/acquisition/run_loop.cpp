@@ -65,7 +65,10 @@ void RunLoop() {
     BuildWindow(s.WTYPE, s.WSIZE);
   }
   PrepareRun();
-  ResetFrameSchedule();
+  // The first block begins with kBlockLead words of silence from before the
+  // run; no frame analyses them (after decimation: the samples they reach).
+  const int decimate = std::max<int>(s.DECIMATE, 1);
+  ResetFrameSchedule((kBlockLead + decimate - 1) / decimate);
   StartTransfer(TransferMode::kCapture16, 1, static_cast<int32_t>(RoundHalfEven(s.SF)));
   Run = RunState{};
   SpectraCount = 0;
