@@ -24,7 +24,7 @@ constexpr int64_t kLargestData = INT32_MAX - 1;
 
 std::string FileRateMessage(std::string_view name, long long rate) {
   return std::string(name) + " has a sampling rate of " + std::to_string(rate) +
-         " Hz; rates from 1 Hz to 768 kHz are read";
+         " Hz; rates from 1 kHz to 768 kHz are read";
 }
 
 int SplitChannelSuffix(std::string* name) {

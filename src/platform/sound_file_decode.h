@@ -11,8 +11,9 @@
 namespace velka {
 
 // The sampling rates a sound file may have; outside them the times of the
-// analysis would be infinite or meaningless.
-inline constexpr int kLowestFileRate = 1;
+// analysis would be meaningless, and a file of a few bytes at a rate of a few
+// samples a second would be drawn as hours of columns.
+inline constexpr int kLowestFileRate = 1000;
 inline constexpr int kHighestFileRate = 768000;
 
 // The one line for a file whose rate is outside them.

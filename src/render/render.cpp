@@ -194,7 +194,7 @@ int RenderFile(const RenderRequest& request, std::string* error) {
   const bool packing = request.width > 0 && request.width < store.Columns();
   const ColumnStore packed = packing ? store.Packed(request.width) : ColumnStore(ysize);
   const ColumnStore& shown = packing ? packed : store;
-  IndexedPicture picture = request.axes ? PictureWithAxes(shown, request, store.Columns())
+  IndexedPicture picture = request.axes ? PictureWithAxes(shown, request, store.Columns(), source->FileRate())
                                         : PlainPicture(shown);
   if (!WriteIndexedPng(picture, request.png_path, error)) return 1;
   if (with_csv && !csv.Commit()) {

@@ -8,19 +8,16 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/sound_file_decode.h"
 #include "platform/user_file.h"
 
 namespace velka {
 
 namespace {
 constexpr int kChunkFrames = 4096;
-// The sampling rates a sound file may have.
-constexpr int kLowestRate = 1;
-constexpr int kHighestRate = 768000;
 
 std::string RateMessage(const std::string& path, long long rate) {
-  return "the sound file " + path + " has a sampling rate of " + std::to_string(rate) +
-         " Hz; rates from 1 Hz to 768 kHz are read";
+  return FileRateMessage("the sound file " + path, rate);
 }
 
 uint32_t Le32(const unsigned char* p) {
@@ -59,7 +56,7 @@ std::unique_ptr<SoundFileSource> SoundFileSource::Open(const std::string& path, 
     return nullptr;
   }
   const long long header_rate = WaveHeaderRate(fd);
-  if (header_rate >= 0 && (header_rate < kLowestRate || header_rate > kHighestRate)) {
+  if (header_rate >= 0 && (header_rate < kLowestFileRate || header_rate > kHighestFileRate)) {
     *message = RateMessage(path, header_rate);
     close(fd);
     return nullptr;
@@ -79,7 +76,7 @@ std::unique_ptr<SoundFileSource> SoundFileSource::Open(const std::string& path, 
     *message = "the sound file " + path + " holds no samples";
     return nullptr;
   }
-  if (info.samplerate < kLowestRate || info.samplerate > kHighestRate) {
+  if (info.samplerate < kLowestFileRate || info.samplerate > kHighestFileRate) {
     *message = RateMessage(path, info.samplerate);
     return nullptr;
   }
