@@ -147,6 +147,27 @@ INSTANTIATE_TEST_SUITE_P(Rates, RenderAtOwnRate,
                                            RateTone{192000, 60000}, RateTone{384000, 45000}),
                          [](const auto& info) { return std::to_string(info.param.rate); });
 
+// SF set by the commands converts the file: what lies above the new
+// Nyquist is taken away, not folded into the band. A loud 21 kHz tone of a
+// 48 kHz file would fold to 11 kHz at 32000 s/s and outshine the soft 5 kHz
+// one.
+TEST(Render, ASetRateConvertsTheFileWithNothingFoldedIntoTheBand) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteSoundFile(folder / "two.wav", 48000, 1, 48000 * 2, [](int, long i) {
+    const double t = static_cast<double>(i) / 48000;
+    return 0.6 * std::sin(2 * M_PI * 21000 * t) + 0.1 * std::sin(2 * M_PI * 5000 * t);
+  }));
+  const ProgramRun run = Render(folder, "--render c.png --csv c.csv --axes --commands \"FFT 512,SF 32000\" --input file:two.wav");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const auto rows = CsvRows(ReadAll(folder / "c.csv"));
+  // Two seconds at 32000 s/s in frames of 512 after the 9 words of lead.
+  ASSERT_EQ(static_cast<int>(rows.size()) - 1, (2 * 32000 + 9) / 512);
+  for (size_t i = 2; i + 1 < rows.size(); ++i) {
+    EXPECT_NEAR(std::stod(rows[i][1]), 5000, 32000.0 / 512) << "row " << i;
+    EXPECT_NEAR(std::stod(rows[i][0]), (i - 1) * 512.0 / 32000, 1e-6) << "row " << i;
+  }
+}
+
 TEST(Render, SeveralCommandsOnTheLineAllApply) {
   TempFolder folder;
   ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 32000, 1, 32000, Tone(1000, 32000)));
