@@ -30,6 +30,7 @@ struct HostOptions {
   bool commands_given = false;
   bool axes = false;
   int width = 0;
+  std::string clips;  // --clips DIR
 };
 
 inline constexpr const char* kUsage =

@@ -8,6 +8,7 @@
 #include "analysis/frame_schedule.h"
 #include "analysis/window.h"
 #include "display/layout.h"
+#include "output/event_clips.h"
 #include "platform/number_text.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -61,6 +62,8 @@ void RunLoop() {
   }
   PrepareRun();
   ResetFrameSchedule();
+  // The first block begins kBlockLead words before the input's first.
+  StartClipSound(-kBlockLead);
   StartTransfer(TransferMode::kCapture16, 1, static_cast<int32_t>(RoundHalfEven(s.SF)));
   Run = RunState{};
   SpectraCount = 0;

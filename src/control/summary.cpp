@@ -89,6 +89,15 @@ void SpectrumLine() {
   End();
 }
 
+// Only with event clips set: the trigger, and the sound each event keeps.
+void TriggerLine() {
+  const SettingsBlock& s = Settings;
+  if (s.ClipBefore <= 0 && s.ClipAfter <= 0) return;
+  Put(std::string(" Trig ") + (s.TRIGGER == 1 ? "On" : "Off") + "  Clip" + Real(s.ClipBefore) + "s before" +
+      Real(s.ClipAfter) + "s after");
+  End();
+}
+
 void TransformLine() {
   const SettingsBlock& s = Settings;
   Put(" FFT" + Int(s.FFT) + Real(std::trunc(s.FrameTime * 1000 + 0.5f) / 1000) + "ms " + " Resolution" +
@@ -177,6 +186,7 @@ void TitleLines() {
 void Summary() {
   SamplingLine();
   SpectrumLine();
+  TriggerLine();
   TransformLine();
   WindowLine();
   DisplayLines();
