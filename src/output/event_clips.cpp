@@ -109,8 +109,10 @@ bool Complete(Clip& c) {
 }
 
 // Writes up to `budget` samples of the waiting clips from the ring, in
-// order; at the end of the sound, everything there is.
-void Pump(int64_t budget, bool final) {
+// order; at the end of the sound, everything there is. A clip is complete
+// only when its end lies before `settled`: the frames of the block just
+// taken are still to be tested, and an event among them may extend it.
+void Pump(int64_t budget, int64_t settled, bool final) {
   while (queued > 0 && !stopped) {
     Clip& c = queue[0];
     if (!c.open) {
@@ -139,7 +141,7 @@ void Pump(int64_t budget, bool final) {
       c.written += n;
       budget -= n;
     }
-    if (c.written == c.end || (final && c.written == until)) {
+    if ((c.written == c.end && c.end <= settled) || (final && c.written == until)) {
       if (!Complete(c)) return;
       continue;
     }
@@ -160,7 +162,9 @@ void TakeBlock(const int16_t* block, int count) {
     i += n;
   }
   head += count;
-  if (!stopped) Pump(std::max<int64_t>(kPieceFactor * count, kLeastPiece), false);
+  // A frame of this block ends in it, or (direct frames) starts at most
+  // one frame before it.
+  if (!stopped) Pump(std::max<int64_t>(kPieceFactor * count, kLeastPiece), head - count - kMaxFft, false);
 }
 
 int64_t Backlog() {
@@ -245,7 +249,7 @@ void ClipEvent(int32_t frame_count, int32_t event) {
 void FinishEventClips() {
   SetBlockTap(nullptr);
   if (!active) return;
-  if (!stopped) Pump(0, true);
+  if (!stopped) Pump(0, head, true);
   AbandonClipFile();
   queued = 0;
   active = false;
