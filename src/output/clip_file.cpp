@@ -1,6 +1,9 @@
 #include "output/clip_file.h"
 
+#include <dirent.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cctype>
 #include <cerrno>
@@ -24,12 +27,15 @@ int64_t written_samples = 0;
 std::string shown_name;
 unsigned char bytes[2 * kPieceSamples];
 
-// A host folder names files by itself; a DOS folder goes through the drives.
+// A host folder ("/...", the render's --clips) names files by itself; a DOS
+// folder goes through the drives.
+bool HostFolder(const std::string& folder) { return !folder.empty() && folder[0] == '/'; }
+
 std::string HostName(const std::string& folder, std::string_view name) {
   std::string path = folder;
   if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '/';
   path += name;
-  return Pc().dos.HostPath(path);
+  return HostFolder(folder) ? path : Pc().dos.HostPath(path);
 }
 
 // The number of a name EVnnnn.WAV (any case), or 0.
@@ -60,8 +66,14 @@ int NextClipNumber(const std::string& folder) {
   std::string pattern = folder;
   if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '/';
   int highest = 0;
-  for (const std::string& name : Pc().dos.List(pattern + "EV*.WAV"))
-    if (NumberOf(name) > highest) highest = NumberOf(name);
+  if (HostFolder(folder)) {
+    if (DIR* dir = opendir(folder.c_str())) {
+      while (const dirent* entry = readdir(dir)) highest = std::max(highest, NumberOf(entry->d_name));
+      closedir(dir);
+    }
+    return highest + 1;
+  }
+  for (const std::string& name : Pc().dos.List(pattern + "EV*.WAV")) highest = std::max(highest, NumberOf(name));
   return highest + 1;
 }
 
