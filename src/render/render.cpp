@@ -154,13 +154,10 @@ int RenderFile(const RenderRequest& request, std::string* error) {
   const int decimate = std::max<int>(st.DECIMATE, 1);
   const int ysize = std::clamp<int>(st.YSIZE, 1, kMaxColumn);
   const int lines = NormalLayoutLines(st.FFT, ysize);
-  const int64_t total = static_cast<int64_t>(
-      std::floor(static_cast<double>(source->FileFrames()) * rate / source->FileRate()));
-  if (total <= 0) {
-    *error = "the sound file " + request.input_path + " holds no samples";
+  if (!source->Start(rate, &message)) {
+    *error = message;
     return 1;
   }
-  source->Start(rate, &message);
   std::string clips_folder;
   if (!request.clips_folder.empty()) {
     std::error_code failure;
@@ -189,7 +186,11 @@ int RenderFile(const RenderRequest& request, std::string* error) {
   SpectraCount = 0;
   ColumnX = 0;
   std::fill(BlockBuffer, BlockBuffer + kBlockBufferWords, int16_t{0});
-  Progress progress(request.progress, total);
+  // The samples expected, for the progress bar: the file's, at the rate
+  // analysed.
+  const int64_t expected = static_cast<int64_t>(
+      std::ceil(static_cast<double>(source->FileFrames()) * rate / source->FileRate()));
+  Progress progress(request.progress, expected);
   // Event clips: the trigger's settings from the commands, the clip folder
   // from --clips; a block begins kLead words before the file.
   ResetTriggerRun();
@@ -203,12 +204,13 @@ int RenderFile(const RenderRequest& request, std::string* error) {
   }
   // Block k holds samples k*B - 9 .. k*B + B - 10 of the stream, as a live
   // block read 9 words early does: the first begins with 9 words of silence.
-  for (int64_t consumed = 0; consumed < total;) {
-    const int lead = consumed == 0 ? kLead : 0;
+  int64_t consumed = 0;
+  for (bool first = true;; first = false) {
+    const int lead = first ? kLead : 0;
     std::fill(BlockBuffer, BlockBuffer + lead, int16_t{0});
     const int wanted = block - lead;
-    const int got = static_cast<int>(std::min<int64_t>(wanted, total - consumed));
-    source->Read(BlockBuffer + lead, got);
+    const int got = source->ReadOnce(BlockBuffer + lead, wanted);
+    if (got == 0 && !first) break;
     std::fill(BlockBuffer + lead + got, BlockBuffer + block, int16_t{0});
     consumed += got;
     ConditionBlock();
@@ -218,6 +220,7 @@ int RenderFile(const RenderRequest& request, std::string* error) {
     const int filled = lead + got;
     ProcessBlock(BlockBuffer, (filled + decimate - 1) / decimate, lines, ysize, sink, sink);
     progress.At(consumed);
+    if (got < wanted) break;
   }
   FinishEventClips();
   SetClipFolder("");
@@ -232,7 +235,7 @@ int RenderFile(const RenderRequest& request, std::string* error) {
   const bool packing = request.width > 0 && request.width < store.Columns();
   const ColumnStore packed = packing ? store.Packed(request.width) : ColumnStore(ysize);
   const ColumnStore& shown = packing ? packed : store;
-  IndexedPicture picture = request.axes ? PictureWithAxes(shown, request, store.Columns())
+  IndexedPicture picture = request.axes ? PictureWithAxes(shown, request, store.Columns(), source->FileRate())
                                         : PlainPicture(shown);
   if (!WriteIndexedPng(picture, request.png_path, error)) return 1;
   if (with_csv && !csv.Commit()) {
