@@ -163,6 +163,18 @@ TEST(EventClipsRun, EventsInsideAClipMakeItOneLongerClip) {
   ExpectClips(folder, folder.path(), {0.5}, {lines[0].length_s}, 0.2);
 }
 
+TEST(EventClipsRun, APlaybackFromALaterStartGivesTimesInTheFilesTime) {
+  test::TempFolder folder;
+  ASSERT_TRUE(WriteBursts(folder, kFourBursts, 3.0));
+  const test::ProgramRun run = test::RunVelka(
+      folder, std::string(kSettings) + "PLAYFILE BURSTS.WAV{ENTER}-1{ENTER}0.9{ENTER}{WAIT 1}Q{ENTER}Q{ENTER}");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  // From 0.9 s (the first event comes after the reject time, 0.3 s): the
+  // bursts after 1.2 s, at their times in the file, each clip the file's
+  // own sound there.
+  ExpectClips(folder, folder.path(), {1.25, 1.62, 2.4}, {0.5, 0.5, 0.5}, 0.2);
+}
+
 class EarlyEvent : public testing::TestWithParam<Source> {};
 
 TEST_P(EarlyEvent, AnEventInTheFirstTenthOfASecondGivesAClipFromTheFirstSample) {
