@@ -89,12 +89,21 @@ void SpectrumLine() {
   End();
 }
 
-// Only with event clips set: the trigger, and the sound each event keeps.
-void TriggerLine() {
+bool ClipsSet() { return Settings.ClipBefore > 0 || Settings.ClipAfter > 0; }
+
+// The trigger, and the sound each event keeps.
+std::string ClipText() {
   const SettingsBlock& s = Settings;
-  if (s.ClipBefore <= 0 && s.ClipAfter <= 0) return;
-  Put(std::string(" Trig ") + (s.TRIGGER == 1 ? "On" : "Off") + "  Clip" + Real(s.ClipBefore) + "s before" +
-      Real(s.ClipAfter) + "s after");
+  return std::string("Trig ") + (s.TRIGGER == 1 ? "On" : "Off") + "  Clip" + Real(s.ClipBefore) + "s before" +
+         Real(s.ClipAfter) + "s after";
+}
+
+// Only with event clips set, as a line of its own; after a playback the
+// page has no row to spare, and the text goes on the playback message's
+// line instead.
+void TriggerLine() {
+  if (!ClipsSet() || !Program.PlaybackMessage.empty()) return;
+  Put(" " + ClipText());
   End();
 }
 
@@ -175,7 +184,9 @@ void TitleLines() {
   End();
   if (!Program.PlaybackMessage.empty()) {
     ClearCurrentRow();
-    Put(" " + Program.PlaybackMessage);
+    std::string text = " " + Program.PlaybackMessage;
+    if (ClipsSet()) text = (text + "  " + ClipText()).substr(0, 79);
+    Put(text);
     End();
   }
   screen.SetColour(kNormalColour);

@@ -191,6 +191,18 @@ const SummaryCase kCases[] = {
      },
      3, " Trig On  Clip .2 s before .3 s after"},
     {"TriggerClipsOff", [](SettingsBlock& s) { s.ClipAfter = 5; }, 3, " Trig Off  Clip 0 s before 5 s after"},
+    {"TriggerClipsAfterAPlayback",
+     [](SettingsBlock& s) {
+       s.ClipAfter = 5;
+       Program.PlaybackMessage = "Night recording";
+     },
+     8, " Night recording  Trig Off  Clip 0 s before 5 s after"},
+    {"NoTriggerLineAfterAPlayback",
+     [](SettingsBlock& s) {
+       s.ClipAfter = 5;
+       Program.PlaybackMessage = "Night recording";
+     },
+     3, " FFT 256  8 ms  Resolution 125 Hz  125 FFTs/s"},
     {"TransformBelowTheTriggerLine", [](SettingsBlock& s) { s.ClipAfter = 5; }, 4,
      " FFT 256  8 ms  Resolution 125 Hz  125 FFTs/s"},
     {"PlaybackMessage", [](SettingsBlock&) { Program.PlaybackMessage = "Night recording"; }, 8,
