@@ -13,6 +13,7 @@
 
 #include "e2e/program_run.h"
 #include "platform/number_text.h"
+#include "support/clip_listing.h"
 #include "render/sound_files.h"
 
 namespace velka {
@@ -51,23 +52,8 @@ bool WriteBursts(const test::TempFolder& folder, const std::vector<double>& burs
   });
 }
 
-struct ClipLine {
-  std::string name;
-  long event = 0;
-  double event_s = 0, start_s = 0, length_s = 0;
-};
-
-std::vector<ClipLine> ReadClipLines(const std::string& file) {
-  std::vector<ClipLine> lines;
-  for (size_t at = 0, end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    std::stringstream in(file.substr(at, end - at));
-    std::vector<std::string> f;
-    for (std::string piece; std::getline(in, piece, ',');) f.push_back(piece);
-    if (f.size() != 5) return {};
-    lines.push_back({f[0], static_cast<long>(TextValue(f[1])), TextValue(f[2]), TextValue(f[3]), TextValue(f[4])});
-  }
-  return lines;
-}
+using test::ClipLine;
+using test::ReadClipLines;
 
 // Each clip is the input from its listed start for its listed length; the
 // start lies `before` s ahead of the event (or at 0), the event at its burst.

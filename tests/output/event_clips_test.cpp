@@ -18,6 +18,7 @@
 #include "output/event_clips.h"
 #include "output/run_files_fixture.h"
 #include "platform/number_text.h"
+#include "support/clip_listing.h"
 
 namespace velka {
 namespace {
@@ -28,23 +29,8 @@ constexpr int kBlock = 400;
 
 int16_t Ramp(int64_t i) { return static_cast<int16_t>((i * 37 + 11) % 65536 - 32768); }
 
-struct ClipLine {
-  std::string name;
-  long event = 0;
-  double event_s = 0, start_s = 0, length_s = 0;
-};
-
-std::vector<ClipLine> ReadLines(const std::string& file) {
-  std::vector<ClipLine> lines;
-  for (size_t at = 0, end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    std::stringstream in(file.substr(at, end - at));
-    std::vector<std::string> f;
-    for (std::string piece; std::getline(in, piece, ',');) f.push_back(piece);
-    if (f.size() != 5) return {};
-    lines.push_back({f[0], static_cast<long>(TextValue(f[1])), TextValue(f[2]), TextValue(f[3]), TextValue(f[4])});
-  }
-  return lines;
-}
+using test::ClipLine;
+using test::ReadClipLines;
 
 // The samples of a clip file after its 44-byte header, with the header's
 // rate, channels and width checked.
@@ -118,7 +104,7 @@ TEST_P(EventClipCases, EachClipHoldsTheSoundFromItsStartAndIsListed) {
   ASSERT_TRUE(EventClipsOn());
   Feed(c.sound, c.frames);
   FinishEventClips();
-  const std::vector<ClipLine> lines = ReadLines(dir.Read("CLIPS.DAT"));
+  const std::vector<ClipLine> lines = ReadClipLines(dir.Read("CLIPS.DAT"));
   ASSERT_EQ(lines.size(), c.clips.size()) << dir.Read("CLIPS.DAT");
   for (size_t k = 0; k < c.clips.size(); ++k) {
     const auto [event, start, length] = c.clips[k];
@@ -157,7 +143,7 @@ TEST_F(EventClips, ClipsAreNumberedAfterTheHighestInTheFolder) {
   StartClipSound(0);
   Feed(3000, {100, 200});
   FinishEventClips();
-  const std::vector<ClipLine> lines = ReadLines(dir.Read("CLIPS.DAT"));
+  const std::vector<ClipLine> lines = ReadClipLines(dir.Read("CLIPS.DAT"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].name, "EV0008.WAV");
   EXPECT_EQ(lines[1].name, "EV0009.WAV");
@@ -180,7 +166,7 @@ TEST_F(EventClips, TheWordsBeforeTheInputAreLeftOutAndTimesAreTheInputs) {
   StartClipSound(-9);
   Feed(9 + 3000, {5});
   FinishEventClips();
-  const std::vector<ClipLine> lines = ReadLines(dir.Read("CLIPS.DAT"));
+  const std::vector<ClipLine> lines = ReadClipLines(dir.Read("CLIPS.DAT"));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].start_s, 0);
   const std::vector<int16_t> samples = ClipSamples(dir.Read(lines[0].name));
