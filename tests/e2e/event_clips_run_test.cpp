@@ -180,7 +180,7 @@ TEST_P(EarlyEvent, AnEventInTheFirstTenthOfASecondGivesAClipFromTheFirstSample) 
   ExpectClips(folder, folder.path(), {0.05}, {lines[0].length_s}, 0.2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, EarlyEvent, testing::Values(Source::kPlayback),
+INSTANTIATE_TEST_SUITE_P(Sources, EarlyEvent, testing::Values(Source::kLive, Source::kPlayback),
                          [](const testing::TestParamInfo<Source>& info) {
                            return info.param == Source::kLive ? "live"
                                   : info.param == Source::kPlayback ? "playback" : "render";
