@@ -33,6 +33,23 @@ class VgaMemory {
   // Copies `count` screen rows of all four planes from row `from` to row
   // `to` (rows of 80 bytes; the ranges may overlap).
   void MoveRows(int to, int from, int count);
+  // Bits of byte `byte` (0..79) of row y: where `foreground` has a 1 the
+  // pixel takes `colour`, elsewhere in `cell` it takes `background`; the
+  // other bits keep theirs. Every plane at once, the latches untouched.
+  void PaintBits(int byte, int y, uint8_t cell, uint8_t foreground, int colour, int background);
+
+  // The cycle runs of platform/video_cycles.h on the planes and latches,
+  // with the same effect as Read and Write one cycle at a time. `map_mask`
+  // is the Map Mask in force when a run starts (its first write goes
+  // through it; the run's own register writes then leave it 0x0F), `gc` the
+  // Graphics Controller, which a run of pixel writes does not change apart
+  // from the single pixels' bit masks. The caller keeps the register file.
+  void PixelWrites(uint32_t first, int step, const int16_t* colours, int count, uint8_t map_mask,
+                   const VgaGraphicsController& gc);
+  void SinglePixels(uint32_t row, int x, const int16_t* colours, int count, uint8_t map_mask,
+                    const VgaGraphicsController& gc);
+  void ReadWriteRun(uint32_t destination, uint32_t source, int count, uint8_t map_mask,
+                    const VgaGraphicsController& gc);
   uint32_t Latches() const { return latches_; }
   // The plane words of addresses 0..0xFFFF, plane p in byte p.
   const uint32_t* Words() const { return planes_.get(); }
