@@ -36,16 +36,16 @@ void WriteMaskedPixel(uint32_t address, int colour) {
 void DrawColumn(int x, int y, const int16_t* levels, int count) {
   if (x < 0 || x >= kWidth) return;
   WriteVgaRegister(kGraphicsController, 8, static_cast<uint8_t>(1 << (7 - x % 8)));
-  // Level i stands on row y - i + 1; the rows on the screen are those of
-  // levels first..last.
-  const int first = std::max(1, y - (kHeight - 2)), last = std::min(count, y + 1);
-  if (first <= last) {
-    const int top_offset = (y - first + 1) * kBytesPerRow + x / 8;
-    if (VideoCycles* cycles = Pc().video_cycles) {
-      cycles->PixelWrites(Offset(top_offset), -kBytesPerRow, levels + first, last - first + 1);
-    } else {
-      for (int i = first; i <= last; ++i) WriteMaskedPixel(Address(top_offset - (i - first) * kBytesPerRow), levels[i]);
-    }
+  if (VideoCycles* cycles = Pc().video_cycles) {
+    // Level i stands on row y - i + 1; the rows on the screen are those of
+    // levels first..last.
+    const int first = std::max(1, y - (kHeight - 2)), last = std::min(count, y + 1);
+    if (first <= last)
+      cycles->PixelWrites(Offset((y - first + 1) * kBytesPerRow + x / 8), -kBytesPerRow, levels + first,
+                          last - first + 1);
+  } else {
+    for (int i = 1; i <= count; ++i, --y)
+      if (y >= 0 && y < kHeight) WriteMaskedPixel(Address(y * kBytesPerRow + x / 8), levels[i]);
   }
   WriteVgaRegister(kGraphicsController, 8, 0xFF);
 }
@@ -63,15 +63,15 @@ void PutPixel(int x, int y, int colour) {
 }
 
 void PutPixelRow(int x, int y, const int16_t* colours, int count) {
+  VideoCycles* cycles = Pc().video_cycles;
+  if (cycles == nullptr) {
+    for (int i = 1; i <= count; ++i) PutPixel(x + i - 1, y, colours[i]);
+    return;
+  }
   if (y < 0 || y >= kHeight) return;
   // Pixel i stands in column x + i - 1; those on the screen are first..last.
   const int first = std::max(1, 1 - x), last = std::min(count, kWidth - x);
-  if (first > last) return;
-  if (VideoCycles* cycles = Pc().video_cycles) {
-    cycles->SinglePixels(Offset(y * kBytesPerRow), x + first - 1, colours + first, last - first + 1);
-    return;
-  }
-  for (int i = first; i <= last; ++i) PutPixel(x + i - 1, y, colours[i]);
+  if (first <= last) cycles->SinglePixels(Offset(y * kBytesPerRow), x + first - 1, colours + first, last - first + 1);
 }
 
 int ReadPixel(int x, int y) {

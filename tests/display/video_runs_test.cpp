@@ -1,0 +1,143 @@
+// The video primitives with the adapter taking their pixel and byte cycles
+// as runs, against the same primitives issuing every cycle on the port bus
+// and the memory map: the same planes, latches and registers after each
+// sequence, including the rows and columns the primitives clip.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "display/video.h"
+#include "platform/emulated/emulated_screen.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+
+namespace velka {
+namespace {
+
+struct Outcome {
+  std::vector<uint32_t> words;
+  uint32_t latches = 0;
+  std::vector<int> registers;
+};
+
+std::vector<int> PortRegisters() {
+  PortBus& ports = Pc().ports;
+  std::vector<int> r = {ports.In(0x3C4), ports.In(0x3CE)};
+  for (uint8_t i = 0; i < 8; ++i) {
+    ports.Out(0x3C4, i);
+    r.push_back(ports.In(0x3C5));
+  }
+  for (uint8_t i = 0; i < 9; ++i) {
+    ports.Out(0x3CE, i);
+    r.push_back(ports.In(0x3CF));
+  }
+  return r;
+}
+
+// A screen of its own, patterned, registers as `enter` leaves them; then
+// `draw`, with the runs or (runs false) with the cycles one by one.
+Outcome Draw(bool runs, const std::function<void()>& enter, const std::function<void()>& draw) {
+  EmulatedScreen screen;
+  EXPECT_TRUE(screen.Install(Pc()));
+  EXPECT_NE(Pc().video_cycles, nullptr);
+  uint32_t x = 12345;
+  for (uint32_t offset = 0; offset < 0x10000; ++offset)
+    for (int p = 0; p < 4; ++p) {
+      x = x * 1103515245u + 12345u;
+      screen.Vga().Memory().SetPlaneByte(p, offset, static_cast<uint8_t>(x >> 16));
+    }
+  enter();
+  if (!runs) Pc().video_cycles = nullptr;
+  draw();
+  Outcome out;
+  out.words.assign(screen.Vga().Memory().Words(), screen.Vga().Memory().Words() + 0x10000);
+  out.latches = screen.Vga().Memory().Latches();
+  out.registers = PortRegisters();
+  screen.Uninstall();
+  EXPECT_EQ(Pc().video_cycles, nullptr);
+  return out;
+}
+
+void Gc(uint8_t index, uint8_t value) { Pc().ports.OutWord(0x3CE, static_cast<uint16_t>(value << 8 | index)); }
+
+int16_t kLevels[481];  // [0] unused: levels count from 1
+
+struct Sequence {
+  const char* name;
+  std::function<void()> draw;
+};
+
+const Sequence kSequences[] = {
+    {"columns inside the screen", [] {
+       DrawColumn(0, 479, kLevels, 256);
+       DrawColumn(333, 300, kLevels, 99);
+       DrawColumn(639, 255, kLevels, 256);
+     }},
+    {"columns clipped at the top and the bottom", [] {
+       DrawColumn(17, 40, kLevels, 100);    // rows 40 .. -59
+       DrawColumn(18, 520, kLevels, 100);   // rows 520 .. 421
+       DrawColumn(19, 600, kLevels, 480);   // rows 600 .. 121
+       DrawColumn(20, 479, kLevels, 480);   // the whole height
+       DrawColumn(21, -1, kLevels, 10);     // nothing on the screen
+       DrawColumn(22, 700, kLevels, 100);   // nothing on the screen
+       DrawColumn(23, 100, kLevels, 0);
+     }},
+    {"columns off the screen", [] {
+       DrawColumn(-1, 300, kLevels, 100);
+       DrawColumn(640, 300, kLevels, 100);
+     }},
+    {"single pixels", [] {
+       for (int i = 0; i < 40; ++i) PutPixel(i * 17 - 20, 479 - i * 13, kLevels[i + 1]);
+       PutPixel(5, -1, 3);
+       PutPixel(5, 480, 3);
+     }},
+    {"rows of pixels", [] {
+       PutPixelRow(17, 336, kLevels, 480);
+       PutPixelRow(300, 10, kLevels, 400);  // past the right edge
+       PutPixelRow(-5, 11, kLevels, 20);    // from left of the screen
+       PutPixelRow(-500, 12, kLevels, 20);  // wholly left
+       PutPixelRow(3, -1, kLevels, 20);
+       PutPixelRow(3, 480, kLevels, 20);
+       PutPixelRow(3, 13, kLevels, 0);
+     }},
+    {"byte moves", [] {
+       MoveBytes(97 * 80, 80 * 256 - 2, 2);
+       MoveBytes(0, 24080 - 8000, 8000);
+       MoveBytes(16 * 80, 300 * 80, 4 * 80);
+       MoveBytesFromRow80(4, 100, 1);
+       MoveBytes(65000, 1000, 3);  // across the end of the 64 KB
+       MoveBytes(100, 0, 0);
+     }},
+};
+
+TEST(VideoRuns, PrimitivesGiveTheSameAdapterWithRunsAsCycleByCycle) {
+  ClearSettings();
+  for (int i = 1; i <= 480; ++i) kLevels[i] = static_cast<int16_t>((i * 7 + i / 16) % 23 - 2);  // -2..20
+  const std::pair<const char*, std::function<void()>> entries[] = {
+      {"registers as the drawing code leaves them", [] { RestoreVideoRegisters(); }},
+      {"set/reset, XOR and a narrow map mask",
+       [] {
+         Gc(0, 0x05);
+         Gc(1, 0x09);
+         Gc(3, 0x18);
+         Pc().ports.OutWord(0x3C4, 0x0602);
+       }},
+      {"write mode 2 and read mode 1", [] { Gc(5, 0x0A); }},
+  };
+  for (const auto& [state, enter] : entries)
+    for (const Sequence& sequence : kSequences) {
+      SCOPED_TRACE(testing::Message() << state << ": " << sequence.name);
+      const Outcome cycles = Draw(false, enter, sequence.draw);
+      const Outcome runs = Draw(true, enter, sequence.draw);
+      ASSERT_EQ(std::memcmp(cycles.words.data(), runs.words.data(), cycles.words.size() * sizeof(uint32_t)), 0);
+      EXPECT_EQ(cycles.latches, runs.latches);
+      EXPECT_EQ(cycles.registers, runs.registers);
+    }
+  ClearSettings();
+}
+
+}  // namespace
+}  // namespace velka
