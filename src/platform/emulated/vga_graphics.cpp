@@ -72,13 +72,15 @@ void VgaGraphics::DrawGlyph(int x, int y, uint8_t ch, int colour, int background
   const bool left_shown = left >= 0 && left < vga::kBytesPerRow, right_shown = shift != 0 && left + 1 >= 0 && left + 1 < vga::kBytesPerRow;
   const uint8_t cell_left = static_cast<uint8_t>(0xFF >> shift), cell_right = static_cast<uint8_t>(0xFF << (8 - shift));
   VgaMemory& memory = vga_.Memory();
+  const uint32_t fore = VgaMemory::ColourPlanes(colour), back = VgaMemory::ColourPlanes(background);
   for (int r = 0; r < kCellHeight; ++r) {
     const int row = y + r;
     if (row < 0 || row >= kScreenHeight) continue;
     const uint8_t glyph_left = static_cast<uint8_t>(rows[r] >> shift);
     const uint8_t glyph_right = static_cast<uint8_t>(rows[r] << (8 - shift));
-    if (left_shown) memory.PaintBits(left, row, opaque ? cell_left : glyph_left, glyph_left, colour, background);
-    if (right_shown) memory.PaintBits(left + 1, row, opaque ? cell_right : glyph_right, glyph_right, colour, background);
+    const uint32_t offset = static_cast<uint32_t>(row * vga::kBytesPerRow + left);
+    if (left_shown) memory.PaintBits(offset, opaque ? cell_left : glyph_left, glyph_left, fore, back);
+    if (right_shown) memory.PaintBits(offset + 1, opaque ? cell_right : glyph_right, glyph_right, fore, back);
   }
 }
 

@@ -186,14 +186,22 @@ void VgaMemory::FillSpan(int x1, int x2, int y, int colour) {
   ++changes_;
   const uint32_t colour_bytes = PlaneBytes(static_cast<uint8_t>(colour & 0x0F));
   uint32_t* row = &planes_[y * vga::kBytesPerRow];
-  for (int byte = x1 / 8; byte <= x2 / 8; ++byte) {
-    const int first = byte == x1 / 8 ? x1 % 8 : 0;
-    const int last = byte == x2 / 8 ? x2 % 8 : 7;
-    // Bits first..last, counted from the leftmost (most significant) pixel.
-    const uint8_t bits = static_cast<uint8_t>((0xFF >> first) & (0xFF << (7 - last)));
+  const int first = x1 / 8, last = x2 / 8;
+  // Bits x1 % 8 .. x2 % 8 of the end bytes, counted from the leftmost (most
+  // significant) pixel; the bytes between take the colour whole.
+  const uint8_t first_bits = static_cast<uint8_t>(0xFF >> (x1 % 8));
+  const uint8_t last_bits = static_cast<uint8_t>(0xFF << (7 - x2 % 8));
+  auto paint = [&](int byte, uint8_t bits) {
     const uint32_t mask = AllPlanes(bits);
     row[byte] = (row[byte] & ~mask) | (colour_bytes & mask);
+  };
+  if (first == last) {
+    paint(first, first_bits & last_bits);
+    return;
   }
+  paint(first, first_bits);
+  for (int byte = first + 1; byte < last; ++byte) row[byte] = colour_bytes;
+  paint(last, last_bits);
 }
 
 void VgaMemory::Fill(int colour) {
@@ -209,12 +217,7 @@ void VgaMemory::MoveRows(int to, int from, int count) {
                sizeof(uint32_t) * vga::kBytesPerRow * count);
 }
 
-void VgaMemory::PaintBits(int byte, int y, uint8_t cell, uint8_t foreground, int colour, int background) {
-  ++changes_;
-  uint32_t& word = planes_[y * vga::kBytesPerRow + byte];
-  const uint32_t fore = AllPlanes(foreground & cell), back = AllPlanes(cell & ~foreground);
-  word = (word & ~AllPlanes(cell)) | (kPlaneBytes[colour & 0x0F] & fore) | (kPlaneBytes[background & 0x0F] & back);
-}
+uint32_t VgaMemory::ColourPlanes(int colour) { return kPlaneBytes[colour & 0x0F]; }
 
 void VgaMemory::PixelWrites(uint32_t first, int step, const int16_t* colours, int count, uint8_t map_mask,
                             const VgaGraphicsController& gc) {

@@ -33,10 +33,18 @@ class VgaMemory {
   // Copies `count` screen rows of all four planes from row `from` to row
   // `to` (rows of 80 bytes; the ranges may overlap).
   void MoveRows(int to, int from, int count);
-  // Bits of byte `byte` (0..79) of row y: where `foreground` has a 1 the
-  // pixel takes `colour`, elsewhere in `cell` it takes `background`; the
-  // other bits keep theirs. Every plane at once, the latches untouched.
-  void PaintBits(int byte, int y, uint8_t cell, uint8_t foreground, int colour, int background);
+  // 0xFF in each plane of a colour index (its low four bits), 0 elsewhere.
+  static uint32_t ColourPlanes(int colour);
+  // Bits of the byte at `offset`: where `foreground` has a 1 the pixel takes
+  // the colour of `colour_planes`, elsewhere in `cell` that of
+  // `background_planes` (both from ColourPlanes); the other bits keep
+  // theirs. Every plane at once, the latches untouched.
+  void PaintBits(uint32_t offset, uint8_t cell, uint8_t foreground, uint32_t colour_planes, uint32_t background_planes) {
+    ++changes_;
+    uint32_t& word = planes_[offset & kOffsetMask];
+    const uint32_t cell_bits = cell * 0x01010101u, fore = (foreground & cell) * 0x01010101u;
+    word = (word & ~cell_bits) | (colour_planes & fore) | (background_planes & cell_bits & ~fore);
+  }
 
   // The cycle runs of platform/video_cycles.h on the planes and latches,
   // with the same effect as Read and Write one cycle at a time. `map_mask`

@@ -1,9 +1,11 @@
-// Text cells and text at pixel positions, drawn a glyph row at a time,
-// against the same glyphs set pixel by pixel: every plane byte the same,
-// for every character, at byte-aligned and unaligned positions and where the
-// screen's edges clip the glyph.
+// Drawing a byte at a time against the same pixels set one by one: text
+// cells and text at pixel positions drawn a glyph row at a time, for every
+// character, at byte-aligned and unaligned positions and where the screen's
+// edges clip the glyph; filled boxes a row span at a time. Every plane byte
+// must be the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -45,7 +47,7 @@ bool SamePlanes(const Screen& a, const Screen& b) {
   return std::memcmp(a.vga.Memory().Words(), b.vga.Memory().Words(), 0x10000 * sizeof(uint32_t)) == 0;
 }
 
-TEST(GlyphRows, CellsEqualTheirGlyphsSetPixelByPixel) {
+TEST(ByteDrawing, CellsEqualTheirGlyphsSetPixelByPixel) {
   Screen rows, pixels;
   Pattern(rows);
   Pattern(pixels);
@@ -67,7 +69,7 @@ TEST(GlyphRows, CellsEqualTheirGlyphsSetPixelByPixel) {
   EXPECT_EQ(rows.vga.Memory().Latches(), pixels.vga.Memory().Latches());
 }
 
-TEST(GlyphRows, TextAtAnyPixelEqualsItsGlyphsSetPixelByPixel) {
+TEST(ByteDrawing, TextAtAnyPixelEqualsItsGlyphsSetPixelByPixel) {
   Screen rows, pixels;
   Pattern(rows);
   Pattern(pixels);
@@ -94,6 +96,34 @@ TEST(GlyphRows, TextAtAnyPixelEqualsItsGlyphsSetPixelByPixel) {
     for (int i = 0; i < 3; ++i)
       GlyphByPixels(pixels.graphics, x + 8 * i, 300 + (x - 600), static_cast<uint8_t>("W#@"[i]), 9, 0, false);
     ASSERT_TRUE(SamePlanes(rows, pixels)) << "text at " << x;
+  }
+}
+
+TEST(ByteDrawing, FilledBoxesEqualTheirPixelsSetOneByOne) {
+  Screen spans, pixels;
+  Pattern(spans);
+  Pattern(pixels);
+  int colour = 3;
+  // Every start and end within the first three bytes, and the same at the
+  // right edge; then boxes over the whole screen and off its edges.
+  for (int base : {0, 616})
+    for (int x1 = base; x1 < base + 24; ++x1)
+      for (int x2 = x1; x2 < base + 24; ++x2) {
+        colour = (colour + 7) % 19;
+        const int y = (x1 * 24 + x2) % 470;
+        spans.graphics.FillBox(x1, y, x2, y + 2, colour);
+        for (int yy = y; yy <= y + 2; ++yy)
+          for (int x = x1; x <= x2; ++x) pixels.graphics.SetPixel(x, yy, colour);
+        ASSERT_TRUE(SamePlanes(spans, pixels)) << "box " << x1 << ".." << x2;
+      }
+  struct Box {
+    int x1, y1, x2, y2, colour;
+  };
+  for (const Box& b : {Box{0, 0, 639, 479, 9}, Box{-20, 470, 700, 500, 5}, Box{13, -4, 13, 3, 14}, Box{631, 7, 700, 9, 1}}) {
+    spans.graphics.FillBox(b.x1, b.y1, b.x2, b.y2, b.colour);
+    for (int y = std::max(b.y1, 0); y <= std::min(b.y2, 479); ++y)
+      for (int x = std::max(b.x1, 0); x <= std::min(b.x2, 639); ++x) pixels.graphics.SetPixel(x, y, b.colour);
+    ASSERT_TRUE(SamePlanes(spans, pixels)) << "box " << b.x1 << "," << b.y1 << " - " << b.x2 << "," << b.y2;
   }
 }
 
