@@ -63,7 +63,7 @@ Outcome Draw(bool runs, const std::function<void()>& enter, const std::function<
 
 void Gc(uint8_t index, uint8_t value) { Pc().ports.OutWord(0x3CE, static_cast<uint16_t>(value << 8 | index)); }
 
-int16_t kLevels[481];  // [0] unused: levels count from 1
+int16_t Levels[481];  // [0] unused: levels count from 1
 
 struct Sequence {
   const char* name;
@@ -72,36 +72,36 @@ struct Sequence {
 
 const Sequence kSequences[] = {
     {"columns inside the screen", [] {
-       DrawColumn(0, 479, kLevels, 256);
-       DrawColumn(333, 300, kLevels, 99);
-       DrawColumn(639, 255, kLevels, 256);
+       DrawColumn(0, 479, Levels, 256);
+       DrawColumn(333, 300, Levels, 99);
+       DrawColumn(639, 255, Levels, 256);
      }},
     {"columns clipped at the top and the bottom", [] {
-       DrawColumn(17, 40, kLevels, 100);    // rows 40 .. -59
-       DrawColumn(18, 520, kLevels, 100);   // rows 520 .. 421
-       DrawColumn(19, 600, kLevels, 480);   // rows 600 .. 121
-       DrawColumn(20, 479, kLevels, 480);   // the whole height
-       DrawColumn(21, -1, kLevels, 10);     // nothing on the screen
-       DrawColumn(22, 700, kLevels, 100);   // nothing on the screen
-       DrawColumn(23, 100, kLevels, 0);
+       DrawColumn(17, 40, Levels, 100);    // rows 40 .. -59
+       DrawColumn(18, 520, Levels, 100);   // rows 520 .. 421
+       DrawColumn(19, 600, Levels, 480);   // rows 600 .. 121
+       DrawColumn(20, 479, Levels, 480);   // the whole height
+       DrawColumn(21, -1, Levels, 10);     // nothing on the screen
+       DrawColumn(22, 700, Levels, 100);   // nothing on the screen
+       DrawColumn(23, 100, Levels, 0);
      }},
     {"columns off the screen", [] {
-       DrawColumn(-1, 300, kLevels, 100);
-       DrawColumn(640, 300, kLevels, 100);
+       DrawColumn(-1, 300, Levels, 100);
+       DrawColumn(640, 300, Levels, 100);
      }},
     {"single pixels", [] {
-       for (int i = 0; i < 40; ++i) PutPixel(i * 17 - 20, 479 - i * 13, kLevels[i + 1]);
+       for (int i = 0; i < 40; ++i) PutPixel(i * 17 - 20, 479 - i * 13, Levels[i + 1]);
        PutPixel(5, -1, 3);
        PutPixel(5, 480, 3);
      }},
     {"rows of pixels", [] {
-       PutPixelRow(17, 336, kLevels, 480);
-       PutPixelRow(300, 10, kLevels, 400);  // past the right edge
-       PutPixelRow(-5, 11, kLevels, 20);    // from left of the screen
-       PutPixelRow(-500, 12, kLevels, 20);  // wholly left
-       PutPixelRow(3, -1, kLevels, 20);
-       PutPixelRow(3, 480, kLevels, 20);
-       PutPixelRow(3, 13, kLevels, 0);
+       PutPixelRow(17, 336, Levels, 480);
+       PutPixelRow(300, 10, Levels, 400);  // past the right edge
+       PutPixelRow(-5, 11, Levels, 20);    // from left of the screen
+       PutPixelRow(-500, 12, Levels, 20);  // wholly left
+       PutPixelRow(3, -1, Levels, 20);
+       PutPixelRow(3, 480, Levels, 20);
+       PutPixelRow(3, 13, Levels, 0);
      }},
     {"byte moves", [] {
        MoveBytes(97 * 80, 80 * 256 - 2, 2);
@@ -115,7 +115,7 @@ const Sequence kSequences[] = {
 
 TEST(VideoRuns, PrimitivesGiveTheSameAdapterWithRunsAsCycleByCycle) {
   ClearSettings();
-  for (int i = 1; i <= 480; ++i) kLevels[i] = static_cast<int16_t>((i * 7 + i / 16) % 23 - 2);  // -2..20
+  for (int i = 1; i <= 480; ++i) Levels[i] = static_cast<int16_t>((i * 7 + i / 16) % 23 - 2);  // -2..20
   const std::pair<const char*, std::function<void()>> entries[] = {
       {"registers as the drawing code leaves them", [] { RestoreVideoRegisters(); }},
       {"set/reset, XOR and a narrow map mask",
