@@ -9,11 +9,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "analysis/levels.h"
+#include "bench/median_reporter.h"
 #include "display/video.h"
 #include "platform/emulated/cp437_font.h"
 #include "platform/emulated/emulated_screen.h"
@@ -101,29 +101,6 @@ void TableEntryByEntry(benchmark::State& state, int scale, int threshold) {
   }
 }
 
-class TableReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const std::string name = run.run_name.str();
-      if (run.run_type == Run::RT_Aggregate) {
-        if (run.aggregate_name == "median") times_[name] = run.GetAdjustedRealTime();
-      } else if (!times_.count(name)) {
-        times_[name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Time(const std::string& name) const {
-    auto it = times_.find(name);
-    return it == times_.end() ? NAN : it->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 struct Pair {
   const char* what;
   std::string before, now;
@@ -157,7 +134,7 @@ int main(int argc, char** argv) {
   args.push_back(interleave.data());
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  TableReporter reporter;
+  MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   std::printf("\nDrawing and level table, ns per operation (median; same run); before/now = old time / new time\n");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/frame_schedule.h"
+#include "display/adapter_snapshot.h"
 #include "display/layout.h"
 #include "display/layout_fixture.h"
 #include "platform/platform.h"
@@ -16,12 +17,6 @@
 
 namespace velka {
 namespace {
-
-struct Picture {
-  std::vector<uint32_t> words;
-  uint32_t latches = 0;
-  std::vector<int> registers;
-};
 
 struct LayoutCase {
   const char* name;
@@ -73,7 +68,7 @@ const LayoutCase kCases[] = {
 
 class LayoutRuns : public test::LayoutTest {
  protected:
-  Picture Draw(const LayoutCase& c, bool runs) {
+  test::AdapterSnapshot Draw(const LayoutCase& c, bool runs) {
     UseLayoutDefaults();
     UseAnalysis(c.fft);
     c.settings();
@@ -92,27 +87,15 @@ class LayoutRuns : public test::LayoutTest {
       Feed(block);
     }
     Pc().video_cycles = &screen.Vga();
-    Picture p;
-    p.words.assign(screen.Vga().Memory().Words(), screen.Vga().Memory().Words() + 0x10000);
-    p.latches = screen.Vga().Memory().Latches();
-    PortBus& ports = Pc().ports;
-    for (uint8_t i = 0; i < 8; ++i) {
-      ports.Out(0x3C4, i);
-      p.registers.push_back(ports.In(0x3C5));
-    }
-    for (uint8_t i = 0; i < 9; ++i) {
-      ports.Out(0x3CE, i);
-      p.registers.push_back(ports.In(0x3CF));
-    }
-    return p;
+    return test::Snapshot(screen.Vga());
   }
 };
 
 TEST_F(LayoutRuns, EveryLayoutDrawsTheSamePictureWithRunsAsCycleByCycle) {
   for (const LayoutCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    const Picture cycles = Draw(c, false);
-    const Picture runs = Draw(c, true);
+    const test::AdapterSnapshot cycles = Draw(c, false);
+    const test::AdapterSnapshot runs = Draw(c, true);
     ASSERT_EQ(cycles.words.size(), runs.words.size());
     size_t differ = 0;
     for (size_t i = 0; i < cycles.words.size(); ++i) differ += cycles.words[i] != runs.words[i];

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "display/adapter_snapshot.h"
 #include "display/video.h"
 #include "platform/emulated/emulated_screen.h"
 #include "platform/platform.h"
@@ -17,29 +18,9 @@
 namespace velka {
 namespace {
 
-struct Outcome {
-  std::vector<uint32_t> words;
-  uint32_t latches = 0;
-  std::vector<int> registers;
-};
-
-std::vector<int> PortRegisters() {
-  PortBus& ports = Pc().ports;
-  std::vector<int> r = {ports.In(0x3C4), ports.In(0x3CE)};
-  for (uint8_t i = 0; i < 8; ++i) {
-    ports.Out(0x3C4, i);
-    r.push_back(ports.In(0x3C5));
-  }
-  for (uint8_t i = 0; i < 9; ++i) {
-    ports.Out(0x3CE, i);
-    r.push_back(ports.In(0x3CF));
-  }
-  return r;
-}
-
 // A screen of its own, patterned, registers as `enter` leaves them; then
 // `draw`, with the runs or (runs false) with the cycles one by one.
-Outcome Draw(bool runs, const std::function<void()>& enter, const std::function<void()>& draw) {
+test::AdapterSnapshot Draw(bool runs, const std::function<void()>& enter, const std::function<void()>& draw) {
   EmulatedScreen screen;
   EXPECT_TRUE(screen.Install(Pc()));
   EXPECT_NE(Pc().video_cycles, nullptr);
@@ -52,10 +33,7 @@ Outcome Draw(bool runs, const std::function<void()>& enter, const std::function<
   enter();
   if (!runs) Pc().video_cycles = nullptr;
   draw();
-  Outcome out;
-  out.words.assign(screen.Vga().Memory().Words(), screen.Vga().Memory().Words() + 0x10000);
-  out.latches = screen.Vga().Memory().Latches();
-  out.registers = PortRegisters();
+  const test::AdapterSnapshot out = test::Snapshot(screen.Vga());
   screen.Uninstall();
   EXPECT_EQ(Pc().video_cycles, nullptr);
   return out;
@@ -130,8 +108,8 @@ TEST(VideoRuns, PrimitivesGiveTheSameAdapterWithRunsAsCycleByCycle) {
   for (const auto& [state, enter] : entries)
     for (const Sequence& sequence : kSequences) {
       SCOPED_TRACE(testing::Message() << state << ": " << sequence.name);
-      const Outcome cycles = Draw(false, enter, sequence.draw);
-      const Outcome runs = Draw(true, enter, sequence.draw);
+      const test::AdapterSnapshot cycles = Draw(false, enter, sequence.draw);
+      const test::AdapterSnapshot runs = Draw(true, enter, sequence.draw);
       ASSERT_EQ(std::memcmp(cycles.words.data(), runs.words.data(), cycles.words.size() * sizeof(uint32_t)), 0);
       EXPECT_EQ(cycles.latches, runs.latches);
       EXPECT_EQ(cycles.registers, runs.registers);
