@@ -73,6 +73,11 @@ void VgaGraphics::DrawGlyph(int x, int y, uint8_t ch, int colour, int background
   const uint8_t cell_left = static_cast<uint8_t>(0xFF >> shift), cell_right = static_cast<uint8_t>(0xFF << (8 - shift));
   VgaMemory& memory = vga_.Memory();
   const uint32_t fore = VgaMemory::ColourPlanes(colour), back = VgaMemory::ColourPlanes(background);
+  if (opaque && shift == 0 && left_shown && y >= 0 && y + kCellHeight <= kScreenHeight) {
+    // A text cell: whole bytes, every row on the screen.
+    memory.PaintCell(static_cast<uint32_t>(y * vga::kBytesPerRow + left), rows, kCellHeight, fore, back);
+    return;
+  }
   for (int r = 0; r < kCellHeight; ++r) {
     const int row = y + r;
     if (row < 0 || row >= kScreenHeight) continue;

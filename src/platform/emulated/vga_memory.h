@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/emulated/vga_graphics_controller.h"
+#include "platform/emulated/vga_ports.h"
 
 namespace velka {
 
@@ -39,6 +40,15 @@ class VgaMemory {
   // the colour of `colour_planes`, elsewhere in `cell` that of
   // `background_planes` (both from ColourPlanes); the other bits keep
   // theirs. Every plane at once, the latches untouched.
+  // A whole byte-wide cell: PaintBits with every bit in the cell for
+  // `count` rows from `offset` down, foreground bits from rows[0..count-1].
+  void PaintCell(uint32_t offset, const uint8_t* rows, int count, uint32_t colour_planes, uint32_t background_planes) {
+    ++changes_;
+    for (int r = 0; r < count; ++r, offset += vga::kBytesPerRow) {
+      const uint32_t fore = rows[r] * 0x01010101u;
+      planes_[offset & kOffsetMask] = (colour_planes & fore) | (background_planes & ~fore);
+    }
+  }
   void PaintBits(uint32_t offset, uint8_t cell, uint8_t foreground, uint32_t colour_planes, uint32_t background_planes) {
     ++changes_;
     uint32_t& word = planes_[offset & kOffsetMask];
