@@ -59,7 +59,9 @@ void ExpectOnlyTheTone(test::LivePc& pc, const FileTone& c, int x0, int x1) {
       if (level <= (tone_line > 0 ? 1 : 0)) continue;
       if (++stray <= 5) ADD_FAILURE() << c.rate << " s/s: level " << level << " at line " << line << " column " << x;
     }
-    if (tone_line > 0) EXPECT_GE(pc.Pixel(x, base - tone_line + 1), 10) << c.rate << " s/s: the tone's line, column " << x;
+    if (tone_line > 0) {
+      EXPECT_GE(pc.Pixel(x, base - tone_line + 1), 10) << c.rate << " s/s: the tone's line, column " << x;
+    }
   }
   EXPECT_EQ(stray, 0) << c.rate << " s/s";
 }

@@ -2,12 +2,18 @@
 
 #include <sndfile.h>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "platform/emulated/stream_layout.h"
 #include "platform/sound_file_decode.h"
 #include "platform/user_file.h"
 
@@ -15,6 +21,37 @@ namespace velka {
 
 namespace {
 constexpr int kChunkFrames = 4096;
+constexpr size_t kStreamReadBytes = 1 << 16;
+// Enough of a stream's start for its header: WAV chunks before the data.
+constexpr size_t kStreamHeadBytes = 1 << 16;
+
+// A file with no name in the temporary folder: it goes away with the last
+// descriptor, whatever ends the program.
+int OpenUnnamedTemporary() {
+  const char* folder = std::getenv("TMPDIR");
+  const std::string dir = folder != nullptr && *folder != 0 ? folder : "/tmp";
+  int fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return -1;
+  fd = dup(fileno(file));
+  std::fclose(file);
+  return fd;
+}
+
+bool WriteAll(int fd, const unsigned char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t put = write(fd, data, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (put == 0) errno = ENOSPC;
+      return false;
+    }
+    data += put;
+    size -= static_cast<size_t>(put);
+  }
+  return true;
+}
 
 std::string RateMessage(const std::string& path, long long rate) {
   return FileRateMessage("the sound file " + path, rate);
@@ -107,6 +144,53 @@ std::unique_ptr<SoundFileSource> SoundFileSource::OpenDescriptor(int fd, const s
   source->chunk_.resize(kChunkFrames);
   source->step_.resize(RateConverter::kStepSamples);
   return source;
+}
+
+std::unique_ptr<SoundFileSource> SoundFileSource::OpenStream(int input_fd, const std::string& name, int channel,
+                                                             std::string* message) {
+  const int fd = OpenUnnamedTemporary();
+  if (fd < 0) {
+    *message = "no room for the sound " + name + ": no temporary file (" + std::strerror(errno) + ")";
+    return nullptr;
+  }
+  std::vector<unsigned char> head;
+  std::vector<unsigned char> buffer(kStreamReadBytes);
+  int64_t total = 0;
+  for (;;) {
+    const ssize_t got = read(input_fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      *message = "cannot read the sound " + name + ": " + std::strerror(errno);
+      close(fd);
+      return nullptr;
+    }
+    if (got == 0) break;
+    if (head.size() < kStreamHeadBytes)
+      head.insert(head.end(), buffer.begin(), buffer.begin() + std::min<ssize_t>(got, kStreamHeadBytes - head.size()));
+    if (!WriteAll(fd, buffer.data(), static_cast<size_t>(got))) {
+      *message = "no room for the sound " + name + ": " + std::strerror(errno);
+      close(fd);
+      return nullptr;
+    }
+    total += got;
+  }
+  if (total == 0) {
+    *message = "the sound " + name + " is empty: nothing came";
+    close(fd);
+    return nullptr;
+  }
+  StreamLayout layout;
+  if (ReadStreamLayout(head.data(), head.size(), &layout)) {
+    const int64_t partial = PartialFrameBytes(layout, total);
+    if (partial != 0) {
+      *message = "the sound " + name + " ends in the middle of a sample (" + std::to_string(partial) + " of " +
+                 std::to_string(layout.frame_bytes) + " bytes of its last frame came)";
+      close(fd);
+      return nullptr;
+    }
+  }
+  lseek(fd, 0, SEEK_SET);
+  return OpenDescriptor(fd, name, channel, message);
 }
 
 bool SoundFileSource::Start(int rate, std::string* message) {
