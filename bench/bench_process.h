@@ -7,8 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,5 +62,25 @@ inline int RunProcess(const std::vector<std::string>& words) {
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// A folder of its own under the temporary folder, made on the first call.
+inline std::string BenchFolder(const char* name) {
+  static const std::string folder = [name] {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+    return std::string(mkdtemp(pattern.data()) != nullptr ? pattern : "/tmp");
+  }();
+  return folder;
+}
+
+// Keeps the mean real time of each benchmark, in seconds, for a summary.
+class Collecting : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (!run.error_occurred) seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> seconds;
+};
 
 }  // namespace velka::bench

@@ -92,13 +92,7 @@ BENCHMARK(BM_Convert)
     ->Args({384000, 44100})
     ->Unit(benchmark::kMillisecond);
 
-std::string Folder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velka-convert-bench-XXXXXX").string();
-    return std::string(mkdtemp(pattern.data()) != nullptr ? pattern : "/tmp");
-  }();
-  return folder;
-}
+std::string Folder() { return velka::bench::BenchFolder("velka-convert-bench"); }
 
 void Render(benchmark::State& state, const char* commands) {
   const std::vector<std::string> words = {VELKA_PROGRAM, "--render", Folder() + "/out.png", "--commands", commands,
@@ -115,16 +109,6 @@ void BM_RenderAtSf32000(benchmark::State& state) { Render(state, "FFT 1024,OVL 0
 BENCHMARK(BM_RenderOwnRate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_RenderAtSf32000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-class Collecting : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred) seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,7 +119,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   benchmark::Initialize(&argc, argv);
-  Collecting reporter;
+  velka::bench::Collecting reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double own = reporter.seconds["BM_RenderOwnRate/min_time:2.000/real_time"];
   const double converted = reporter.seconds["BM_RenderAtSf32000/min_time:2.000/real_time"];

@@ -21,13 +21,7 @@ constexpr int kRate = 44100;
 constexpr int kSeconds = 60;
 constexpr int kFft = 1024;
 
-std::string Folder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velka-render-bench-XXXXXX").string();
-    return std::string(mkdtemp(pattern.data()) != nullptr ? pattern : "/tmp");
-  }();
-  return folder;
-}
+std::string Folder() { return velka::bench::BenchFolder("velka-render-bench"); }
 std::string Input() { return Folder() + "/in.wav"; }
 
 bool MakeInput() { return velka::bench::WriteGlidingTone(Input(), kRate, kSeconds); }
@@ -63,17 +57,6 @@ void BM_SoxSpectrogram(benchmark::State& state) { Render(state, SoxCommand); }
 BENCHMARK(BM_VelkaRender)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_SoxSpectrogram)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Keeps the mean real time of each benchmark for the summary line.
-class Collecting : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred) seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,7 +65,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   benchmark::Initialize(&argc, argv);
-  Collecting reporter;
+  velka::bench::Collecting reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double velka = reporter.seconds["BM_VelkaRender/min_time:2.000/real_time"];
   const double sox = reporter.seconds["BM_SoxSpectrogram/min_time:2.000/real_time"];

@@ -77,4 +77,11 @@ std::span<const int16_t> RateConverter::Flush() {
   return Take(nullptr, 0);
 }
 
+int TakeReady(std::span<const int16_t>* ready, int16_t* out, int count) {
+  const int n = std::min<int>(count, static_cast<int>(ready->size()));
+  std::copy(ready->begin(), ready->begin() + n, out);
+  *ready = ready->subspan(static_cast<size_t>(n));
+  return n;
+}
+
 }  // namespace velka

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/emulated/channel_words.h"
 #include "platform/emulated/stream_layout.h"
 #include "platform/sound_file_decode.h"
 #include "platform/user_file.h"
@@ -57,23 +58,14 @@ std::string RateMessage(const std::string& path, long long rate) {
   return FileRateMessage("the sound file " + path, rate);
 }
 
-uint32_t Le32(const unsigned char* p) {
-  return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-
-// The rate in the format chunk of a RIFF WAVE file, or -1 when the file is
-// not one (libsndfile refuses a rate of 0 without saying so).
-long long WaveHeaderRate(int fd) {
+// The rate in the header of a WAV or AU file, or -1 when it gives none
+// (libsndfile refuses a rate of 0 without saying so).
+long long HeaderRate(int fd) {
   unsigned char header[4096];
   const ssize_t got = pread(fd, header, sizeof header, 0);
-  if (got < 12 || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return -1;
-  for (size_t at = 12; at + 16 <= static_cast<size_t>(got);) {
-    const uint32_t size = Le32(header + at + 4);
-    if (std::memcmp(header + at, "fmt ", 4) == 0) return at + 16 <= static_cast<size_t>(got) ? Le32(header + at + 12) : -1;
-    if (size > sizeof header) return -1;
-    at += 8 + size + (size & 1);
-  }
-  return -1;
+  StreamLayout layout;
+  if (got > 0) ReadStreamLayout(header, static_cast<size_t>(got), &layout);
+  return layout.rate;
 }
 }  // namespace
 
@@ -97,7 +89,7 @@ std::unique_ptr<SoundFileSource> SoundFileSource::Open(const std::string& path, 
 
 std::unique_ptr<SoundFileSource> SoundFileSource::OpenDescriptor(int fd, const std::string& path, int channel,
                                                                  std::string* message) {
-  const long long header_rate = WaveHeaderRate(fd);
+  const long long header_rate = HeaderRate(fd);
   if (header_rate >= 0 && (header_rate < kLowestFileRate || header_rate > kHighestFileRate)) {
     *message = RateMessage(path, header_rate);
     close(fd);
@@ -229,13 +221,7 @@ bool SoundFileSource::ReadChunk(bool loop) {
     for (int i = 0; i < frames_in_chunk_; ++i) chunk_[i] = words_[static_cast<size_t>(i) * channels_ + channel_];
     return true;
   }
-  // Nearest, halves to even, without a library call: adding and taking away
-  // 1.5 * 2^52 leaves the value rounded in the default rounding mode.
-  constexpr double kRounder = 6755399441055744.0;
-  for (int i = 0; i < frames_in_chunk_; ++i) {
-    const double v = std::clamp(frames_[static_cast<size_t>(i) * channels_ + channel_] * 32768.0, -32768.0, 32767.0);
-    chunk_[i] = static_cast<int16_t>((v + kRounder) - kRounder);
-  }
+  ChannelWords(frames_.data(), frames_in_chunk_, channels_, channel_, chunk_.data());
   return true;
 }
 
@@ -264,10 +250,7 @@ int SoundFileSource::Deliver(int16_t* out, int count, bool loop) {
       if (got == 0 && ready_.empty()) converted_all_ = true;
       continue;
     }
-    const int n = std::min<int>(count - done, static_cast<int>(ready_.size()));
-    std::copy(ready_.begin(), ready_.begin() + n, out + done);
-    ready_ = ready_.subspan(static_cast<size_t>(n));
-    done += n;
+    done += TakeReady(&ready_, out + done, count - done);
   }
   return done;
 }

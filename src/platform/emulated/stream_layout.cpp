@@ -33,7 +33,10 @@ bool ReadWave(const unsigned char* head, size_t size, bool big_endian, StreamLay
   int frame_bytes = 0;
   for (size_t at = 12; at + 8 <= size;) {
     const uint32_t chunk = u32(at + 4);
-    if (std::memcmp(head + at, "fmt ", 4) == 0 && at + 8 + 14 <= size) frame_bytes = u16(at + 8 + 12);  // block align
+    if (std::memcmp(head + at, "fmt ", 4) == 0 && at + 8 + 14 <= size) {
+      layout->rate = u32(at + 8 + 4);
+      frame_bytes = u16(at + 8 + 12);  // block align
+    }
     if (std::memcmp(head + at, "data", 4) == 0) {
       if (frame_bytes <= 0) return false;
       layout->data_offset = static_cast<int64_t>(at) + 8;
@@ -54,6 +57,7 @@ bool ReadStreamLayout(const unsigned char* head, size_t size, StreamLayout* layo
       std::memcmp(head + 8, "WAVE", 4) == 0)
     return ReadWave(head, size, head[3] == 'X', layout);
   if (size >= 24 && std::memcmp(head, ".snd", 4) == 0) {
+    layout->rate = Be32(head + 16);
     const int sample_bytes = AuSampleBytes(Be32(head + 12));
     const uint32_t channels = Be32(head + 20);
     if (sample_bytes == 0 || channels == 0 || channels > 1024) return false;

@@ -12,10 +12,12 @@ struct StreamLayout {
   int64_t data_offset = 0;    // bytes before the first sample
   int64_t declared_bytes = -1;  // the header's data length; -1 when it gives none
   int frame_bytes = 0;        // bytes of one frame (all channels)
+  int64_t rate = -1;          // the header's sampling rate; -1 before it is read
 };
 
 // False when `head` (the stream's first `size` bytes) is not the start of a
-// WAV (RIFF or RIFX) or AU stream with a data chunk in it.
+// WAV (RIFF or RIFX) or AU stream with a data chunk in it. The rate is
+// filled in as soon as the format chunk is there, even when false.
 bool ReadStreamLayout(const unsigned char* head, size_t size, StreamLayout* layout);
 
 // Bytes of a frame cut off at the end of a stream of `total` bytes: 0 when
