@@ -10,8 +10,10 @@ namespace velka {
 namespace {
 // Steps of silence run through a new filter: enough for the library's
 // buffers to reach the size whole steps need, at every ratio the program
-// allows (measured: the largest settle within 40 steps).
-constexpr int kWarmUpSteps = 64;
+// allows. Measured over rates from 1000 to 768000 s/s to 4600 to 44100: the
+// last growth came by step 257 (768000 to 44100), most by step 40; twice
+// that costs a few milliseconds at the start.
+constexpr int kWarmUpSteps = 512;
 const int16_t kSilence[RateConverter::kStepSamples] = {};
 }  // namespace
 
