@@ -164,7 +164,8 @@ int RenderFile(const RenderRequest& request, std::string* error) {
   }
   ColumnStore store(ysize);
   RenderSink sink(&store, with_csv ? &csv : nullptr, lines);
-  ResetFrameSchedule();
+  // As in a run, no frame analyses the silence ahead of the first block.
+  ResetFrameSchedule((kLead + decimate - 1) / decimate);
   SpectraCount = 0;
   ColumnX = 0;
   std::fill(BlockBuffer, BlockBuffer + kBlockBufferWords, int16_t{0});
