@@ -71,7 +71,8 @@ TEST(ConverterAllocation, ReadingAConvertedFileAllocatesNothing) {
   struct Case {
     int from, to;
   } cases[] = {{48000, 32000}, {44100, 32000}, {8000, 32000}, {22050, 32000}, {768000, 4600},
-                 {768000, 22050}, {768000, 44100}, {384000, 22050}, {1000, 44100}, {1000, 4600}};
+                 {768000, 22050}, {768000, 44100}, {384000, 22050}, {1000, 44100}, {1000, 4600},
+                 {96000, 32000}, {176400, 44100}, {192000, 44100}, {96000, 8000}};
   for (const Case& c : cases) {
     test::TempFolder folder;
     ASSERT_TRUE(test::WriteSoundFile(folder / "t.wav", c.from, 1, c.from / 3 + 17, test::Tone(440, c.from)));
