@@ -49,8 +49,8 @@ constexpr int kMaxBlockSamples = 4096;
 // before the input (a run's first block starts with the capture's history
 // words, silence); without overlap the first frame begins after them, so
 // that the first column holds the input and nothing else. It then overlaps
-// the second frame by the lead, and the frames after it keep their places
-// (four columns a block stay four).
+// the second frame by the lead, and the frames after it in the block keep
+// their places (four columns a block stay four).
 void ResetFrameSchedule(int lead = 0);
 
 // Frame starts of one block of `count` samples for the current settings.
