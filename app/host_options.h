@@ -34,7 +34,7 @@ struct HostOptions {
 };
 
 inline constexpr const char* kUsage =
-    "usage: velka [--headless] [--input auto|mic[:NAME]|file:PATH|tone:HZ|noise|sweep]\n"
+    "usage: velka [--headless] [--input auto|mic[:NAME]|file:PATH|file:-|tone:HZ|noise|sweep]\n"
     "             [--keys TEXT|@FILE] [--screenshot PATH.png] [--transcript PATH|-] [--scale N]\n"
     "             [--lpt PATH] [--drive X=DIR] [--no-card] [--list-inputs] [-h|--help]\n"
     "             [--] [OK | GO | LOAD name]\n"
@@ -46,7 +46,9 @@ inline constexpr const char* kUsage =
     "                      test tone when there is none; headless runs use the tone), mic\n"
     "                      (mic:NAME: a device by its name or number in --list-inputs),\n"
     "                      file:PATH (a sound file, looped; file:PATH#2 for its second\n"
-    "                      channel), tone:HZ, noise or sweep\n"
+    "                      channel; converted to SF when its rate is another), file:- (a\n"
+    "                      WAV or AU stream on standard input; silence after its end),\n"
+    "                      tone:HZ, noise or sweep\n"
     "  --keys TEXT|@FILE   a key script, typed before the keyboard (in a window the keyboard\n"
     "                      takes over when it ends): characters as they stand, {ENTER} {ESC}\n"
     "                      {SPACE} {TAB} {BACKSPACE} {F1}..{F12} {UP} {DOWN} {LEFT} {RIGHT}\n"
@@ -77,8 +79,8 @@ inline constexpr const char* kUsage =
     "  a frequency axis, time ticks, the colour bar and a title, --width N packs the\n"
     "  columns into N (the highest level of each group), --clips DIR writes the sound\n"
     "  around each trigger event into DIR as EV0001.WAV ... with a line each in\n"
-    "  CLIPS.DAT (the trigger and TRIGCLIP before,after from TEXT or a setup file).\n"
-    "  Example:\n"
+    "  CLIPS.DAT (the trigger and TRIGCLIP before,after from TEXT or a setup file);\n"
+    "  file:- reads the file from standard input. Example:\n"
     "    velka --render bird.png --csv bird.csv --commands \"FFT 1024 OVL 75\" --input file:bird.wav\n"
     "  A folder of files on all cores, with GNU parallel:\n"
     "    parallel velka --render {.}.png --csv {.}.csv --input file:{} ::: *.wav\n"

@@ -2,7 +2,8 @@
 # Builds the benchmarks (Release, with the peer FFT libraries) and runs them:
 # the FFT next to its peers, the live loop for 10 s on the wall clock, the
 # drawing and the level table next to how they were done before, then the
-# rendering of a 60 s file next to sox.
+# rendering of a 60 s file next to sox, then the rate converter and what it
+# costs a render.
 # Extra arguments go to the FFT benchmark program, e.g. --benchmark_filter=1024.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,3 +13,4 @@ build="$here/build/bench"
 "$build/bench/bench_live"
 "$build/bench/bench_draw"
 "$build/bench/bench_render"
+"$build/bench/bench_convert"

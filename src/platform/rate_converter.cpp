@@ -10,8 +10,12 @@ namespace velka {
 namespace {
 // Steps of silence run through a new filter: enough for the library's
 // buffers to reach the size whole steps need, at every ratio the program
-// allows (measured: the largest settle within 40 steps).
-constexpr int kWarmUpSteps = 64;
+// allows. Measured over rates from 1000 to 768000 s/s to 4600 to 44100: up
+// to a fourth of the rate and any rise, the last growth came by step 9; at
+// the larger falls by step 257 (768000 or 384000 to 44100 or 22050). Twice
+// that; the long warm-up costs a few milliseconds where it is needed.
+constexpr int kShortWarmUpSteps = 32;
+constexpr int kLongWarmUpSteps = 512;
 const int16_t kSilence[RateConverter::kStepSamples] = {};
 }  // namespace
 
@@ -47,12 +51,13 @@ bool RateConverter::Open(double from, double to, std::string* message) {
   // Silence first, then the sound: the output of the silence is dropped,
   // which leaves the first output sample within half a sample of the
   // input's first instant.
-  for (int i = 0; i < kWarmUpSteps; ++i) {
+  const int steps = from <= 4 * to ? kShortWarmUpSteps : kLongWarmUpSteps;
+  for (int i = 0; i < steps; ++i) {
     size_t used = 0, made = 0;
     soxr_process(soxr_, kSilence, kStepSamples, &used, out_.data(), out_.size(), &made);
     discard_ -= static_cast<int64_t>(made);
   }
-  discard_ += std::llround(static_cast<double>(kWarmUpSteps) * kStepSamples * ratio_);
+  discard_ += std::llround(static_cast<double>(steps) * kStepSamples * ratio_);
   return true;
 }
 
@@ -75,6 +80,13 @@ std::span<const int16_t> RateConverter::Convert(const int16_t* in, int count) {
 std::span<const int16_t> RateConverter::Flush() {
   if (soxr_ == nullptr) return {};
   return Take(nullptr, 0);
+}
+
+int TakeReady(std::span<const int16_t>* ready, int16_t* out, int count) {
+  const int n = std::min<int>(count, static_cast<int>(ready->size()));
+  std::copy(ready->begin(), ready->begin() + n, out);
+  *ready = ready->subspan(static_cast<size_t>(n));
+  return n;
 }
 
 }  // namespace velka

@@ -54,4 +54,8 @@ class RateConverter {
   int64_t discard_ = 0;
 };
 
+// Up to `count` of the samples in `ready` into `out`, taken off its front;
+// the number moved.
+int TakeReady(std::span<const int16_t>* ready, int16_t* out, int count);
+
 }  // namespace velka

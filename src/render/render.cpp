@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <unistd.h>
+
 #include "acquisition/block_conditioning.h"
 #include "acquisition/capture_ring.h"
 #include "analysis/frame_schedule.h"
@@ -133,7 +135,10 @@ class Progress {
 
 int RenderFile(const RenderRequest& request, std::string* error) {
   std::string message;
-  std::unique_ptr<SoundFileSource> source = SoundFileSource::Open(request.input_path, request.channel, &message);
+  // "-": the sound comes on standard input, read once to its end.
+  std::unique_ptr<SoundFileSource> source =
+      request.input_path == "-" ? SoundFileSource::OpenStream(STDIN_FILENO, "on standard input", request.channel, &message)
+                                : SoundFileSource::Open(request.input_path, request.channel, &message);
   if (source == nullptr) {
     *error = message;
     return 1;

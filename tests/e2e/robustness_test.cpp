@@ -3,6 +3,8 @@
 // program run headless from start to end.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "e2e/program_run.h"
 #include "platform/headless/screenshot.h"
@@ -306,6 +309,30 @@ TEST_F(Robustness, InputFileThatCannotBeLoopedIsRefused) {
     EXPECT_EQ(run.status, 1) << c.input;
     EXPECT_EQ(run.errors, c.error);
   }
+}
+
+// --input file:- on a pipe whose writer never sends: the run goes on in
+// silence and Q ends it as always; the program does not wait for the pipe.
+TEST_F(Robustness, AStandardInputThatNeverSendsHoldsNothingUp) {
+  const std::string fifo = folder / "silent";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  // The writer holds the pipe open, sending nothing, until the program has
+  // closed its end (an error on ours) or half a minute has passed: a
+  // program that waited for the pipe would end only after that.
+  bool program_ended_first = false;
+  std::thread writer([&fifo, &program_ended_first] {
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    pollfd end{fd, 0, 0};
+    program_ended_first = poll(&end, 1, 30000) > 0;
+    close(fd);
+  });
+  ProgramRun run = RunVelka(folder, "{ENTER}GO{ENTER}{WAIT 3}Q{WAIT 1}QUIT{ENTER}", "", kBlaster,
+                            "--input file:- <silent");
+  writer.join();
+  EXPECT_TRUE(program_ended_first);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(Has(run, ">> QUIT")) << run.transcript;
 }
 
 }  // namespace

@@ -184,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, SoundFileConversion,
                                            Conversion{22050, 32000, 3000}, Conversion{44100, 32000, 10000},
                                            Conversion{48000, 32000, 5000}, Conversion{96000, 44100, 15000},
                                            Conversion{192000, 4600, 1000}, Conversion{768000, 44100, 12000},
-                                           Conversion{1000, 44100, 200}, Conversion{32000, 4600, 2000}),
+                                           Conversion{1000, 44100, 200}, Conversion{32000, 4600, 2000},
+                                           Conversion{768000, 4600, 1000}, Conversion{1000, 4600, 300}),
                          [](const auto& info) {
                            return std::to_string(info.param.from) + "to" + std::to_string(info.param.to);
                          });

@@ -296,6 +296,63 @@ TEST(Render, TheBoundsOfTheReadRangeRender) {
   }
 }
 
+// "--input file:-" reads the sound from standard input once, to its end:
+// the picture and the CSV are those of the same file, byte for byte, at its
+// own rate and converted.
+TEST(Render, FromAPipeTheRenderEqualsTheRenderOfTheFile) {
+  struct Case {
+    int rate;
+    const char* commands;
+    int format;
+  } cases[] = {{48000, "FFT 512", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+               {22050, "FFT 1024,OVL 75", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+               {48000, "FFT 512,SF 32000", SF_FORMAT_AU | SF_FORMAT_PCM_16}};
+  for (const Case& c : cases) {
+    TempFolder folder;
+    ASSERT_TRUE(WriteSoundFile(folder / "in.snd", c.rate, 1, c.rate * 3 + 123, [&](int, long i) {
+      const double t = static_cast<double>(i) / c.rate;
+      return 0.3 * std::sin(2 * M_PI * (500 + 3000 * t) * t) + 0.2 * std::sin(2 * M_PI * 1500 * t);
+    }, c.format));
+    const std::string options = std::string(" --commands \"") + c.commands + "\"";
+    const ProgramRun file = Render(folder, "--render f.png --csv f.csv" + options + " --input file:in.snd");
+    ASSERT_EQ(file.status, 0) << file.errors;
+    const ProgramRun pipe = RunInFolder(folder, "cat in.snd | " + ShellQuoted(VELKA_PROGRAM) + " --render p.png --csv p.csv" +
+                                                    options + " --input file:- 2>errors.txt >/dev/null");
+    ASSERT_EQ(pipe.status, 0) << pipe.errors;
+    EXPECT_GT(ReadAll(folder / "f.csv").size(), 100u) << c.commands;
+    EXPECT_TRUE(ReadAll(folder / "f.png") == ReadAll(folder / "p.png")) << c.rate << " " << c.commands;
+    EXPECT_TRUE(ReadAll(folder / "f.csv") == ReadAll(folder / "p.csv")) << c.rate << " " << c.commands;
+  }
+}
+
+// A stream that cannot be rendered: one line, exit status 1, no file.
+TEST(Render, AStreamThatCannotBeRenderedIsRefusedOnOneLine) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteSoundFile(folder / "in.wav", 32000, 1, 32000, Tone(1000, 32000)));
+  ASSERT_TRUE(WriteSoundFile(folder / "in.au", 32000, 2, 32000, Tone(1000, 32000), SF_FORMAT_AU | SF_FORMAT_PCM_16));
+  folder.Write("zero.wav", WavHeaderBytes(1, 0, 2, 16, 44 + 400) + std::string(400, '\1'));
+  folder.Write("text.txt", "this is not a sound stream\n");
+  struct Case {
+    const char* feed;     // what goes into the pipe
+    const char* message;  // part of the one line
+  } cases[] = {
+      {"head -c 10001 in.wav", "ends in the middle of a sample (1 of 2 bytes"},
+      {"head -c 10003 in.au", "ends in the middle of a sample (3 of 4 bytes"},
+      {"true", "on standard input is empty"},
+      {"cat text.txt", "cannot read the sound file on standard input"},
+      {"cat zero.wav", "on standard input has a sampling rate of 0 Hz"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = RunInFolder(folder, std::string(c.feed) + " | " + ShellQuoted(VELKA_PROGRAM) +
+                                                   " --render o.png --csv o.csv --input file:- 2>errors.txt >/dev/null");
+    EXPECT_EQ(run.status, 1) << c.feed;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.feed << ": " << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_EQ(Leftovers(folder, {"in.wav", "in.au", "zero.wav", "text.txt", "errors.txt"}), std::vector<std::string>{})
+        << c.feed;
+  }
+}
+
 TEST(Render, AFullDiskLeavesTheEarlierPictureAsItWas) {
   TempFolder folder;
   const std::string disk = folder / "disk";

@@ -2,12 +2,19 @@
 
 #include <sndfile.h>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "platform/emulated/channel_words.h"
+#include "platform/emulated/stream_layout.h"
 #include "platform/sound_file_decode.h"
 #include "platform/user_file.h"
 
@@ -15,28 +22,50 @@ namespace velka {
 
 namespace {
 constexpr int kChunkFrames = 4096;
+constexpr size_t kStreamReadBytes = 1 << 16;
+// Enough of a stream's start for its header: WAV chunks before the data.
+constexpr size_t kStreamHeadBytes = 1 << 16;
+
+// A file with no name in the temporary folder: it goes away with the last
+// descriptor, whatever ends the program.
+int OpenUnnamedTemporary() {
+  const char* folder = std::getenv("TMPDIR");
+  const std::string dir = folder != nullptr && *folder != 0 ? folder : "/tmp";
+  int fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return -1;
+  fd = dup(fileno(file));
+  std::fclose(file);
+  return fd;
+}
+
+bool WriteAll(int fd, const unsigned char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t put = write(fd, data, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (put == 0) errno = ENOSPC;
+      return false;
+    }
+    data += put;
+    size -= static_cast<size_t>(put);
+  }
+  return true;
+}
 
 std::string RateMessage(const std::string& path, long long rate) {
   return FileRateMessage("the sound file " + path, rate);
 }
 
-uint32_t Le32(const unsigned char* p) {
-  return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-
-// The rate in the format chunk of a RIFF WAVE file, or -1 when the file is
-// not one (libsndfile refuses a rate of 0 without saying so).
-long long WaveHeaderRate(int fd) {
+// The rate in the header of a WAV or AU file, or -1 when it gives none
+// (libsndfile refuses a rate of 0 without saying so).
+long long HeaderRate(int fd) {
   unsigned char header[4096];
   const ssize_t got = pread(fd, header, sizeof header, 0);
-  if (got < 12 || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return -1;
-  for (size_t at = 12; at + 16 <= static_cast<size_t>(got);) {
-    const uint32_t size = Le32(header + at + 4);
-    if (std::memcmp(header + at, "fmt ", 4) == 0) return at + 16 <= static_cast<size_t>(got) ? Le32(header + at + 12) : -1;
-    if (size > sizeof header) return -1;
-    at += 8 + size + (size & 1);
-  }
-  return -1;
+  StreamLayout layout;
+  if (got > 0) ReadStreamLayout(header, static_cast<size_t>(got), &layout);
+  return layout.rate;
 }
 }  // namespace
 
@@ -60,7 +89,7 @@ std::unique_ptr<SoundFileSource> SoundFileSource::Open(const std::string& path, 
 
 std::unique_ptr<SoundFileSource> SoundFileSource::OpenDescriptor(int fd, const std::string& path, int channel,
                                                                  std::string* message) {
-  const long long header_rate = WaveHeaderRate(fd);
+  const long long header_rate = HeaderRate(fd);
   if (header_rate >= 0 && (header_rate < kLowestFileRate || header_rate > kHighestFileRate)) {
     *message = RateMessage(path, header_rate);
     close(fd);
@@ -109,6 +138,53 @@ std::unique_ptr<SoundFileSource> SoundFileSource::OpenDescriptor(int fd, const s
   return source;
 }
 
+std::unique_ptr<SoundFileSource> SoundFileSource::OpenStream(int input_fd, const std::string& name, int channel,
+                                                             std::string* message) {
+  const int fd = OpenUnnamedTemporary();
+  if (fd < 0) {
+    *message = "no room for the sound " + name + ": no temporary file (" + std::strerror(errno) + ")";
+    return nullptr;
+  }
+  std::vector<unsigned char> head;
+  std::vector<unsigned char> buffer(kStreamReadBytes);
+  int64_t total = 0;
+  for (;;) {
+    const ssize_t got = read(input_fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      *message = "cannot read the sound " + name + ": " + std::strerror(errno);
+      close(fd);
+      return nullptr;
+    }
+    if (got == 0) break;
+    if (head.size() < kStreamHeadBytes)
+      head.insert(head.end(), buffer.begin(), buffer.begin() + std::min<ssize_t>(got, kStreamHeadBytes - head.size()));
+    if (!WriteAll(fd, buffer.data(), static_cast<size_t>(got))) {
+      *message = "no room for the sound " + name + ": " + std::strerror(errno);
+      close(fd);
+      return nullptr;
+    }
+    total += got;
+  }
+  if (total == 0) {
+    *message = "the sound " + name + " is empty: nothing came";
+    close(fd);
+    return nullptr;
+  }
+  StreamLayout layout;
+  if (ReadStreamLayout(head.data(), head.size(), &layout)) {
+    const int64_t partial = PartialFrameBytes(layout, total);
+    if (partial != 0) {
+      *message = "the sound " + name + " ends in the middle of a sample (" + std::to_string(partial) + " of " +
+                 std::to_string(layout.frame_bytes) + " bytes of its last frame came)";
+      close(fd);
+      return nullptr;
+    }
+  }
+  lseek(fd, 0, SEEK_SET);
+  return OpenDescriptor(fd, name, channel, message);
+}
+
 bool SoundFileSource::Start(int rate, std::string* message) {
   sf_seek(file_, 0, SEEK_SET);
   frames_in_chunk_ = 0;
@@ -145,13 +221,7 @@ bool SoundFileSource::ReadChunk(bool loop) {
     for (int i = 0; i < frames_in_chunk_; ++i) chunk_[i] = words_[static_cast<size_t>(i) * channels_ + channel_];
     return true;
   }
-  // Nearest, halves to even, without a library call: adding and taking away
-  // 1.5 * 2^52 leaves the value rounded in the default rounding mode.
-  constexpr double kRounder = 6755399441055744.0;
-  for (int i = 0; i < frames_in_chunk_; ++i) {
-    const double v = std::clamp(frames_[static_cast<size_t>(i) * channels_ + channel_] * 32768.0, -32768.0, 32767.0);
-    chunk_[i] = static_cast<int16_t>((v + kRounder) - kRounder);
-  }
+  ChannelWords(frames_.data(), frames_in_chunk_, channels_, channel_, chunk_.data());
   return true;
 }
 
@@ -180,10 +250,7 @@ int SoundFileSource::Deliver(int16_t* out, int count, bool loop) {
       if (got == 0 && ready_.empty()) converted_all_ = true;
       continue;
     }
-    const int n = std::min<int>(count - done, static_cast<int>(ready_.size()));
-    std::copy(ready_.begin(), ready_.begin() + n, out + done);
-    ready_ = ready_.subspan(static_cast<size_t>(n));
-    done += n;
+    done += TakeReady(&ready_, out + done, count - done);
   }
   return done;
 }

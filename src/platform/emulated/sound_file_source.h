@@ -29,6 +29,12 @@ class SoundFileSource : public SampleSource {
   // closed on failure too); `name` stands for it in messages.
   static std::unique_ptr<SoundFileSource> OpenDescriptor(int fd, const std::string& name, int channel,
                                                          std::string* message);
+  // A stream read once to its end (a pipe: standard input for "-"), kept in
+  // an unnamed temporary file as it arrives and then opened as a file. A
+  // stream that ends in the middle of a sample is refused. The descriptor
+  // is not closed.
+  static std::unique_ptr<SoundFileSource> OpenStream(int input_fd, const std::string& name, int channel,
+                                                     std::string* message);
 
   // From the file's first sample, at `rate`: the file's own samples when it
   // is the file's rate, else converted (the converter is set up here).
