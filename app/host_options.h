@@ -30,6 +30,7 @@ struct HostOptions {
   bool commands_given = false;
   bool axes = false;
   int width = 0;
+  int jobs = 0;  // --jobs N; 0: every core the program may use
 };
 
 inline constexpr const char* kUsage =
@@ -66,14 +67,15 @@ inline constexpr const char* kUsage =
     "  --help (or -h)      this text\n"
     "\n"
     "velka --render OUT.png --input file:IN[#N] [--csv OUT.csv] [--commands \"TEXT\"]\n"
-    "      [--axes] [--width N] [LOAD name]\n"
+    "      [--axes] [--width N] [--jobs N] [LOAD name]\n"
     "  analyses the whole sound file IN with the run's analysis (the settings of the\n"
     "  defaults, the file's own rate, MYVELKA.MY2, LOAD name, then TEXT: commands\n"
     "  separated by commas as in a setup file, or keyword-value pairs one after the\n"
     "  other) and writes the spectrogram as an indexed PNG, one column per column a run\n"
     "  draws; --csv adds one row per column (time_s,peak_hz,peak_db,envelope), --axes\n"
     "  a frequency axis, time ticks, the colour bar and a title, --width N packs the\n"
-    "  columns into N (the highest level of each group). Example:\n"
+    "  columns into N (the highest level of each group), --jobs N uses N threads\n"
+    "  (default: every core; --jobs 1 for one). Example:\n"
     "    velka --render bird.png --csv bird.csv --commands \"FFT 1024 OVL 75\" --input file:bird.wav\n"
     "  A folder of files on all cores, with GNU parallel:\n"
     "    parallel velka --render {.}.png --csv {.}.csv --input file:{} ::: *.wav\n"

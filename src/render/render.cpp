@@ -18,7 +18,9 @@
 #include "render/column_store.h"
 #include "render/render_axes.h"
 #include "render/render_rows.h"
+#include "render/png_stream.h"
 #include "render/render_settings.h"
+#include "render/side_by_side.h"
 #include "settings/settings.h"
 
 namespace velka {
@@ -116,6 +118,18 @@ class Progress {
   int drawn_ = -1;
 };
 
+// The most columns `total` samples can make in blocks of `block` words: a
+// frame at most every Xstep samples, one more per block where a block's
+// frames start afresh, then packed.
+int64_t ColumnsAtMost(int64_t total, int block, int decimate) {
+  const SettingsBlock& st = Settings;
+  const int64_t samples = (total + kLead) / decimate + 1;
+  const int64_t blocks = (total + kLead) / std::max(block - kLead, 1) + 2;
+  const int step = st.Xstep >= 1 ? st.Xstep : std::max<int>(st.FFT, 1);
+  const int pack = std::max<int>(st.PACK, 1);
+  return (samples / step + blocks) / pack + 1;
+}
+
 }  // namespace
 
 int RenderFile(const RenderRequest& request, std::string* error) {
@@ -161,6 +175,7 @@ int RenderFile(const RenderRequest& request, std::string* error) {
     csv.Write(std::string(kCsvHeader) + "\r\n");
   }
   ColumnStore store(ysize);
+  store.Reserve(ColumnsAtMost(total, block, decimate));
   RenderSink sink(&store, with_csv ? &csv : nullptr, lines);
   ResetFrameSchedule();
   SpectraCount = 0;
@@ -194,9 +209,19 @@ int RenderFile(const RenderRequest& request, std::string* error) {
   const bool packing = request.width > 0 && request.width < store.Columns();
   const ColumnStore packed = packing ? store.Packed(request.width) : ColumnStore(ysize);
   const ColumnStore& shown = packing ? packed : store;
-  IndexedPicture picture = request.axes ? PictureWithAxes(shown, request, store.Columns())
-                                        : PlainPicture(shown);
-  if (!WriteIndexedPng(picture, request.png_path, error)) return 1;
+  const int threads = request.jobs > 0 ? request.jobs : AvailableCores();
+  if (request.axes) {
+    const IndexedPicture picture = PictureWithAxes(shown, request, store.Columns());
+    if (!WriteIndexedPng(picture, request.png_path, threads, error)) return 1;
+  } else {
+    // The rows go to the encoder straight from the store.
+    PngRows rows;
+    rows.width = shown.Columns();
+    rows.height = shown.Height();
+    rows.palette = LevelPalette(false);
+    rows.rows = [&shown](int first, int count, uint8_t* out) { shown.PictureRows(first, count, out); };
+    if (!WritePngRows(rows, request.png_path, threads, error)) return 1;
+  }
   if (with_csv && !csv.Commit()) {
     *error = csv.Error();
     return 1;
