@@ -78,6 +78,26 @@ void ResetFrameSchedule() {
   Carried = 0;
 }
 
+void ScheduleAfterBlocks(int64_t blocks, int count, int64_t* frames, int* carried) {
+  if (Direct()) {
+    // Every sample is in one frame: whole frames of the samples so far.
+    const int64_t samples = blocks * count;
+    const int fft = Settings.FFT;
+    *frames = samples / fft;
+    *carried = static_cast<int>(samples % fft);
+    return;
+  }
+  const int step = Step();
+  *frames = blocks * ((count + step - 1) / step);
+  *carried = 0;
+}
+
+void ResumeFrameSchedule(int carried, int packed_frames) {
+  ResetFrameSchedule();
+  Carried = std::clamp(carried, 0, kMaxFft);
+  PackedFrames = packed_frames;
+}
+
 int FrameStarts(int count, int* starts, int max) {
   const int step = Step();
   int frames = 0;

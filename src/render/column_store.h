@@ -3,11 +3,11 @@
 // columns, each tile row by row (bottom row first) with two pixels a byte,
 // the left one in the high four bits, as a 4-bit PNG row holds them, so
 // that rows of the picture are read from the store as they are. The only
-// memory of a render that grows with the length of the file.
+// memory of a render that grows with the length of the file; it can be
+// shared with worker processes that fill columns of it side by side.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace velka {
 
@@ -16,15 +16,32 @@ class ColumnStore {
   static constexpr int kTileColumns = 256;
 
   explicit ColumnStore(int height) : height_(height), tile_bytes_(static_cast<size_t>(height) * kTileColumns / 2) {}
+  ~ColumnStore();
+  ColumnStore(ColumnStore&& other) noexcept;
+  ColumnStore& operator=(ColumnStore&& other) noexcept;
+  ColumnStore(const ColumnStore&) = delete;
+  ColumnStore& operator=(const ColumnStore&) = delete;
+
   int Height() const { return height_; }
   int Columns() const { return columns_; }
-  // Room for `columns` columns, so that adding them never moves the store.
-  void Reserve(int64_t columns) { levels_.reserve(static_cast<size_t>((columns + kTileColumns - 1) / kTileColumns) * tile_bytes_); }
-  // levels[0..count-1], bottom first; missing rows are level 0.
+  // Room for `columns` columns, so that adding them never moves the store;
+  // `shared`: processes forked afterwards write into the same memory.
+  // False when the memory cannot be had.
+  bool Reserve(int64_t columns, bool shared = false);
+  // levels[0..count-1], bottom first, as the next column; missing rows are
+  // level 0. A column that finds no memory is dropped and Failed() says so.
   void Add(const int16_t* levels, int count);
+  // The same as column x of a reserved store (x below the reserved count),
+  // safe while other processes put other columns, also a column sharing a
+  // byte with this one. Columns() is set by SetColumns afterwards.
+  void Put(int x, const int16_t* levels, int count);
+  void SetColumns(int columns) { columns_ = columns; }
+  bool Failed() const { return failed_; }
+  int64_t Reserved() const { return static_cast<int64_t>(bytes_ / tile_bytes_) * kTileColumns; }
+
   // Level of row y (0 = the bottom row) in column x.
   uint8_t At(int x, int y) const {
-    const uint8_t pair = levels_[Offset(x, y)];
+    const uint8_t pair = data_[Offset(x, y)];
     return (x & 1) != 0 ? pair & 0x0F : pair >> 4;
   }
   // Picture rows first..first+count-1 (row 0 is the top row, the highest
@@ -32,9 +49,9 @@ class ColumnStore {
   // two pixels a byte, the left one in the high four bits.
   void PictureRows(int first, int count, uint8_t* out) const;
 
-  // The columns packed into `width` groups (0 or at least Columns(): as
-  // they are): group g takes the highest level of its columns, the columns
-  // shared out as evenly as whole columns allow.
+  // The columns packed into `width` groups (0 or at least Columns(): a copy
+  // as they are): group g takes the highest level of its columns, the
+  // columns shared out as evenly as whole columns allow.
   ColumnStore Packed(int width) const;
 
  private:
@@ -42,10 +59,14 @@ class ColumnStore {
     return static_cast<size_t>(x / kTileColumns) * tile_bytes_ + static_cast<size_t>(y) * (kTileColumns / 2) +
            (x % kTileColumns) / 2;
   }
+  bool Grow(size_t bytes);
   int height_;
   size_t tile_bytes_;
   int columns_ = 0;
-  std::vector<uint8_t> levels_;
+  uint8_t* data_ = nullptr;  // mapped, zero-filled
+  size_t bytes_ = 0;
+  bool shared_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace velka
