@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -109,28 +110,32 @@ int RenderFile(const RenderRequest& request, std::string* error) {
 
   const SettingsBlock& st = Settings;
   const int rate = static_cast<int>(std::lround(st.SF));
-  const int64_t total = static_cast<int64_t>(
-      std::floor(static_cast<double>(source->FileFrames()) * rate / source->FileRate()));
-  if (total <= 0) {
-    *error = "the sound file " + request.input_path + " holds no samples";
+  if (!source->Start(rate, &message)) {
+    *error = message;
     return 1;
   }
-  source->Start(rate, &message);
-  const BlockPlan plan = PlanBlocks(total);
+  // The samples expected: the file's, at the rate analysed. A file at the
+  // analysed rate holds exactly these; a converted one about these.
+  const int64_t expected = static_cast<int64_t>(
+      std::ceil(static_cast<double>(source->FileFrames()) * rate / source->FileRate()));
   const int threads = request.jobs > 0 ? request.jobs : AvailableCores();
 
   // A 16-bit PCM WAV file at the analysed rate is read where it lies, in
-  // any order; anything else is read and converted in order by the source.
+  // any order; anything else is read and converted in order by the source,
+  // to its end.
   MappedWav mapped;
-  const bool in_place = source->FileRate() == rate && mapped.Map(request.input_path, rate, request.channel, total);
+  const bool in_place = source->FileRate() == rate && mapped.Map(request.input_path, rate, request.channel, expected);
+  const BlockPlan plan = PlanBlocks(in_place ? expected : -1, expected);
   StreamReader read;
   if (in_place) {
-    read = [&mapped](int64_t first, int16_t* out, int count) {
-      mapped.Copy(first, count, out);
+    read = [&mapped, &plan](int64_t first, int16_t* out, int count) {
+      const int got = static_cast<int>(std::clamp<int64_t>(plan.total - first, 0, count));
+      mapped.Copy(first, got, out);
       mapped.Release(first);
+      return got;
     };
   } else {
-    read = [&source](int64_t, int16_t* out, int count) { source->Read(out, count); };
+    read = [&source](int64_t, int16_t* out, int count) { return source->ReadOnce(out, count); };
   }
   const std::vector<Stretch> stretches =
       in_place && threads > 1 && !WholeFileState() ? CutStretches(plan, threads) : std::vector<Stretch>(1);
@@ -152,7 +157,7 @@ int RenderFile(const RenderRequest& request, std::string* error) {
     *error = "not enough memory for the picture of " + request.input_path;
     return 1;
   }
-  Progress progress(request.progress, total);
+  Progress progress(request.progress, expected);
   if (side_by_side) {
     if (!WalkSideBySide(plan, stretches, read, &store, with_csv ? csv.Stream() : nullptr,
                         progress.Shown() ? [&progress](int64_t done) { progress.At(done); } : std::function<void(int64_t)>(),
@@ -160,7 +165,7 @@ int RenderFile(const RenderRequest& request, std::string* error) {
       return 1;
   } else {
     Stretch whole;
-    whole.end_block = plan.blocks;
+    whole.end_block = std::numeric_limits<int64_t>::max();  // to the stream's end
     WalkBlocks(plan, whole, read, &store, true, with_csv ? csv.Stream() : nullptr,
                [&progress](int64_t done) { progress.At(done); });
   }
@@ -182,7 +187,7 @@ int RenderFile(const RenderRequest& request, std::string* error) {
     return 1;
   }
   if (request.axes) {
-    const IndexedPicture picture = PictureWithAxes(shown, request, store.Columns());
+    const IndexedPicture picture = PictureWithAxes(shown, request, store.Columns(), source->FileRate());
     if (!WriteIndexedPng(picture, request.png_path, threads, error)) return 1;
   } else {
     // The rows go to the encoder straight from the store.

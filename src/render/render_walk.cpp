@@ -106,7 +106,7 @@ int64_t BlockStart(const BlockPlan& plan, int64_t k) { return k == 0 ? 0 : k * p
 
 }  // namespace
 
-BlockPlan PlanBlocks(int64_t total) {
+BlockPlan PlanBlocks(int64_t total, int64_t expected) {
   const SettingsBlock& st = Settings;
   BlockPlan plan;
   plan.total = total;
@@ -117,9 +117,10 @@ BlockPlan PlanBlocks(int64_t total) {
   plan.lines = NormalLayoutLines(st.FFT, plan.ysize);
   plan.pack = std::max<int>(st.PACK, 1);
   plan.analysed = st.SPECMODE > 0;
-  // Block 0 takes block - 9 samples of the file, every other block `block`.
-  const int64_t first = plan.block - kLead;
-  plan.blocks = total <= 0 ? 0 : total <= first ? 1 : 1 + (total - first + plan.block - 1) / plan.block;
+  // Block 0 takes block - 9 samples of the file, every other block `block`;
+  // a stream that ends with a whole block is followed by an empty one.
+  const int64_t first = plan.block - kLead, samples = total >= 0 ? total : expected;
+  plan.blocks = samples < first ? 1 : 1 + (samples - first) / plan.block + 1;
   return plan;
 }
 
@@ -159,11 +160,12 @@ int64_t WalkBlocks(const BlockPlan& plan, const Stretch& stretch, const StreamRe
   // block read 9 words early does: the first begins with 9 words of silence.
   for (int64_t k = start; k < stretch.end_block; ++k) {
     const int64_t first = BlockStart(plan, k);
-    if (first >= plan.total) break;
     const int lead = k == 0 ? kLead : 0;
     std::fill(BlockBuffer, BlockBuffer + lead, int16_t{0});
-    const int got = static_cast<int>(std::min<int64_t>(plan.block - lead, plan.total - first));
-    read(first, BlockBuffer + lead, got);
+    const int wanted = plan.block - lead;
+    const int got = read(first, BlockBuffer + lead, wanted);
+    // An empty block ends the stream; the first is analysed all the same.
+    if (got == 0 && k != 0) break;
     std::fill(BlockBuffer + lead + got, BlockBuffer + plan.block, int16_t{0});
     ConditionBlock();
     ColumnX = 0;  // the render keeps its columns itself
@@ -172,6 +174,7 @@ int64_t WalkBlocks(const BlockPlan& plan, const Stretch& stretch, const StreamRe
     const int filled = lead + got;
     ProcessBlock(BlockBuffer, (filled + plan.decimate - 1) / plan.decimate, plan.lines, plan.ysize, sink, sink);
     if (done) done(first + got);
+    if (got < wanted) break;
   }
   return sink.Kept();
 }

@@ -16,7 +16,7 @@ namespace velka {
 
 // The file's blocks for the settings in force.
 struct BlockPlan {
-  int64_t total = 0;  // samples of the stream at the analysed rate
+  int64_t total = -1;  // samples of the stream at the analysed rate; -1: read to its end
   int block = 0;      // words a block
   int decimate = 1;
   int count = 0;      // samples of a whole block after decimation
@@ -24,9 +24,9 @@ struct BlockPlan {
   int ysize = 0;      // rows of a column
   int pack = 1;
   bool analysed = true;  // SPECMODE > 0: there are columns
-  int64_t blocks = 0;    // blocks in the file
+  int64_t blocks = 0;    // blocks in the file (of `expected` samples when the total is not known)
 };
-BlockPlan PlanBlocks(int64_t total);
+BlockPlan PlanBlocks(int64_t total, int64_t expected);
 
 // Frames and columns made before block `block` (all blocks before it whole).
 int64_t FramesBefore(const BlockPlan& plan, int64_t block);
@@ -34,12 +34,13 @@ int64_t ColumnsBefore(const BlockPlan& plan, int64_t block);
 // The blocks walked ahead of a stretch for its state to be the stream's.
 int64_t LeadInBlocks(const BlockPlan& plan);
 
-// Reads stream samples first..first+count-1 into out (all inside the file).
-using StreamReader = std::function<void(int64_t first, int16_t* out, int count)>;
+// Reads stream samples first..first+count-1 into out; fewer only at the
+// stream's end. Returns how many.
+using StreamReader = std::function<int(int64_t first, int16_t* out, int count)>;
 
 struct Stretch {
   int64_t first_block = 0;
-  int64_t end_block = 0;     // one past the last
+  int64_t end_block = 0;     // one past the last; the stream's end comes first when it is shorter
   int64_t first_column = 0;  // where its first column goes in the store
 };
 
