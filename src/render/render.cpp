@@ -26,11 +26,6 @@ namespace velka {
 
 namespace {
 
-// Fewest blocks a worker's stretch holds, as a multiple of the blocks it
-// walks ahead of it: shorter stretches would spend their time on those.
-constexpr int64_t kStretchPerLeadIn = 8;
-constexpr int64_t kMinStretchBlocks = 64;
-
 class Progress {
  public:
   Progress(bool shown, int64_t total) : shown_(shown && total > 0), total_(total) {}
@@ -72,21 +67,6 @@ int64_t ColumnsAtMost(const BlockPlan& plan) {
 bool WholeFileState() {
   const SettingsBlock& st = Settings;
   return st.SPECMODE >= 2 || st.DITHER > 0;
-}
-
-// Stretches of whole blocks, as many as the threads allow and the file
-// fills; one when the file is too short to share.
-std::vector<Stretch> CutStretches(const BlockPlan& plan, int workers) {
-  const int64_t least = std::max(kMinStretchBlocks, kStretchPerLeadIn * LeadInBlocks(plan));
-  const int64_t count = std::clamp<int64_t>(plan.blocks / least, 1, std::max(workers, 1));
-  std::vector<Stretch> stretches(static_cast<size_t>(count));
-  for (int64_t i = 0; i < count; ++i) {
-    Stretch& s = stretches[static_cast<size_t>(i)];
-    s.first_block = plan.blocks * i / count;
-    s.end_block = i + 1 == count ? plan.blocks : plan.blocks * (i + 1) / count;
-    s.first_column = ColumnsBefore(plan, s.first_block);
-  }
-  return stretches;
 }
 
 }  // namespace

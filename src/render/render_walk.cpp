@@ -16,6 +16,11 @@ namespace velka {
 
 namespace {
 
+// Fewest blocks a stretch holds, and as a multiple of the blocks walked
+// ahead of it: shorter stretches would spend their time on those.
+constexpr int64_t kMinStretchBlocks = 64;
+constexpr int64_t kStretchPerLeadIn = 8;
+
 // A live block is read this many words before its end, so every block
 // begins with the last words of the one before it; the render hands the
 // analysis the same windows. Before the file starts they are silence.
@@ -143,6 +148,19 @@ int64_t LeadInBlocks(const BlockPlan& plan) {
   const int64_t step = std::max<int>(std::max<int>(st.Xstep, st.FFT), 1);
   const int64_t samples = (plan.pack + 2) * step + 2 * static_cast<int64_t>(std::max<int>(st.FFT, 1));
   return (samples + plan.count - 1) / std::max(plan.count, 1) + 2;
+}
+
+std::vector<Stretch> CutStretches(const BlockPlan& plan, int workers) {
+  const int64_t least = std::max(kMinStretchBlocks, kStretchPerLeadIn * LeadInBlocks(plan));
+  const int64_t count = std::clamp<int64_t>(plan.blocks / least, 1, std::max(workers, 1));
+  std::vector<Stretch> stretches(static_cast<size_t>(count));
+  for (int64_t i = 0; i < count; ++i) {
+    Stretch& s = stretches[static_cast<size_t>(i)];
+    s.first_block = plan.blocks * i / count;
+    s.end_block = i + 1 == count ? plan.blocks : plan.blocks * (i + 1) / count;
+    s.first_column = ColumnsBefore(plan, s.first_block);
+  }
+  return stretches;
 }
 
 int64_t WalkBlocks(const BlockPlan& plan, const Stretch& stretch, const StreamReader& read, ColumnStore* store,

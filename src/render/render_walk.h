@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "render/column_store.h"
 
@@ -43,6 +44,11 @@ struct Stretch {
   int64_t end_block = 0;     // one past the last; the stream's end comes first when it is shorter
   int64_t first_column = 0;  // where its first column goes in the store
 };
+
+// Stretches of whole blocks, one a worker as far as the file fills them
+// (each several times the blocks walked ahead of it); one stretch when the
+// file is too short to share.
+std::vector<Stretch> CutStretches(const BlockPlan& plan, int workers);
 
 // Walks `stretch`: its columns into `store` (Put from first_column, or Add
 // when `append`), its CSV rows into `csv` (null: none). `done` is told the
