@@ -106,8 +106,9 @@ void MappedWav::Copy(int64_t first, int count, int16_t* out) const {
 void MappedWav::Release(int64_t first) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   const size_t upto = (static_cast<size_t>(data_ - map_) + static_cast<size_t>(first) * channels_ * 2) / page * page;
-  // In steps of a few megabytes: each call costs a system call.
-  if (upto < released_ + (4u << 20)) return;
+  // In steps of 256 kB: each step costs a system call, and each worker
+  // holds at most one step of the file.
+  if (upto < released_ + (256u << 10)) return;
   madvise(const_cast<uint8_t*>(map_) + released_, upto - released_, MADV_DONTNEED);
   released_ = upto;
 }

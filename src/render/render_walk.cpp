@@ -48,6 +48,8 @@ class RenderSink final : public ColumnSink, public FrameHook {
       ++next_column_;
       ++kept_;
     }
+    envelope_pending_ = true;
+    if (csv_ == nullptr) return;  // what the CSV says of a column is for the CSV alone
     ColumnRow& row = row_;
     row = ColumnRow{};
     const SettingsBlock& st = Settings;
@@ -62,7 +64,6 @@ class RenderSink final : public ColumnSink, public FrameHook {
     } else {
       FindPeak(SpectrumLine, 1, lines_, &row);
     }
-    envelope_pending_ = true;
   }
 
   // With tracking on, the peak is marked in the column as a run marks it
