@@ -65,6 +65,7 @@ MappedWav::~MappedWav() {
 
 bool MappedWav::Map(const std::string& path, int rate, int channel, int64_t frames) {
   if constexpr (std::endian::native != std::endian::little) return false;
+  if (path == "-") return false;  // the standard input is read as it comes
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info;
