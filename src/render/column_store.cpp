@@ -73,7 +73,7 @@ void ColumnStore::Add(const int16_t* levels, int count) {
   ++columns_;
 }
 
-void ColumnStore::Put(int x, const int16_t* levels, int count) {
+void ColumnStore::Put(int x, const int16_t* levels, int count, bool shared_byte) {
   if (tile_bytes_ == 0 || Offset(x, 0) >= bytes_) {
     failed_ = true;
     return;
@@ -81,10 +81,14 @@ void ColumnStore::Put(int x, const int16_t* levels, int count) {
   uint8_t* at = &data_[Offset(x, 0)];
   const int shift = (x & 1) != 0 ? 0 : 4;
   const int rows = std::min(count, height_);
-  // The byte's other half may be another process's column.
   for (int y = 0; y < rows; ++y) {
     const uint8_t bits = static_cast<uint8_t>((levels[y] & 0x0F) << shift);
-    if (bits != 0) __atomic_fetch_or(&at[static_cast<size_t>(y) * (kTileColumns / 2)], bits, __ATOMIC_RELAXED);
+    uint8_t* byte = &at[static_cast<size_t>(y) * (kTileColumns / 2)];
+    if (!shared_byte) {
+      *byte |= bits;
+    } else if (bits != 0) {
+      __atomic_fetch_or(byte, bits, __ATOMIC_RELAXED);
+    }
   }
 }
 

@@ -32,9 +32,11 @@ class ColumnStore {
   // level 0. A column that finds no memory is dropped and Failed() says so.
   void Add(const int16_t* levels, int count);
   // The same as column x of a reserved store (x below the reserved count),
-  // safe while other processes put other columns, also a column sharing a
-  // byte with this one. Columns() is set by SetColumns afterwards.
-  void Put(int x, const int16_t* levels, int count);
+  // while other processes put other columns. Two columns share each byte:
+  // `shared_byte` when the other one of x's pair is another process's, and
+  // the two then combine without a lost write. Columns() is set by
+  // SetColumns afterwards.
+  void Put(int x, const int16_t* levels, int count, bool shared_byte);
   void SetColumns(int columns) { columns_ = columns; }
   bool Failed() const { return failed_; }
   int64_t Reserved() const { return static_cast<int64_t>(bytes_ / tile_bytes_) * kTileColumns; }

@@ -147,7 +147,10 @@ int RenderFile(const RenderRequest& request, std::string* error) {
     Stretch whole;
     whole.end_block = std::numeric_limits<int64_t>::max();  // to the stream's end
     WalkBlocks(plan, whole, read, &store, true, with_csv ? csv.Stream() : nullptr,
-               [&progress](int64_t done) { progress.At(done); });
+               [&progress](int64_t done) {
+                 progress.At(done);
+                 return true;
+               });
   }
   if (store.Failed()) {
     *error = "not enough memory for the picture of " + request.input_path;

@@ -32,8 +32,9 @@ constexpr int kLead = kBlockLead;
 // made (their state carries on) but not kept.
 class RenderSink final : public ColumnSink, public FrameHook {
  public:
-  RenderSink(ColumnStore* store, bool append, int64_t first_column, std::FILE* csv, int lines, int64_t keep_from)
-      : store_(store), append_(append), next_column_(first_column), csv_(csv), lines_(lines), keep_from_(keep_from) {}
+  RenderSink(ColumnStore* store, bool append, const Stretch& stretch, std::FILE* csv, int lines, int64_t keep_from)
+      : store_(store), append_(append), first_column_(stretch.first_column), end_column_(stretch.end_column),
+        next_column_(stretch.first_column), csv_(csv), lines_(lines), keep_from_(keep_from) {}
 
   int64_t Kept() const { return kept_; }
 
@@ -43,7 +44,11 @@ class RenderSink final : public ColumnSink, public FrameHook {
       if (append_) {
         store_->Add(levels, count);
       } else {
-        store_->Put(static_cast<int>(next_column_), levels, count);
+        // The byte of an odd first column or an even last one is half
+        // the neighbouring stretch's.
+        const int64_t x = next_column_;
+        const bool shared = (x == first_column_ && (x & 1) != 0) || (x + 1 == end_column_ && (x & 1) == 0);
+        store_->Put(static_cast<int>(x), levels, count, shared);
       }
       ++next_column_;
       ++kept_;
@@ -96,6 +101,8 @@ class RenderSink final : public ColumnSink, public FrameHook {
  private:
   ColumnStore* store_;
   bool append_;
+  int64_t first_column_;
+  int64_t end_column_;
   int64_t next_column_;
   std::FILE* csv_;
   ColumnRow row_;
@@ -160,12 +167,13 @@ std::vector<Stretch> CutStretches(const BlockPlan& plan, int workers) {
     s.first_block = plan.blocks * i / count;
     s.end_block = i + 1 == count ? plan.blocks : plan.blocks * (i + 1) / count;
     s.first_column = ColumnsBefore(plan, s.first_block);
+    s.end_column = i + 1 == count ? -1 : ColumnsBefore(plan, s.end_block);
   }
   return stretches;
 }
 
 int64_t WalkBlocks(const BlockPlan& plan, const Stretch& stretch, const StreamReader& read, ColumnStore* store,
-                   bool append, std::FILE* csv, const std::function<void(int64_t)>& done) {
+                   bool append, std::FILE* csv, const std::function<bool(int64_t)>& done) {
   const int64_t start = std::max<int64_t>(0, stretch.first_block - (stretch.first_block > 0 ? LeadInBlocks(plan) : 0));
   int64_t frames = 0;
   int carried = 0;
@@ -174,7 +182,7 @@ int64_t WalkBlocks(const BlockPlan& plan, const Stretch& stretch, const StreamRe
   SpectraCount = static_cast<int32_t>(frames);
   ColumnX = 0;
   std::fill(BlockBuffer, BlockBuffer + kBlockBufferWords, int16_t{0});
-  RenderSink sink(store, append, stretch.first_column, csv, plan.lines, FramesBefore(plan, stretch.first_block));
+  RenderSink sink(store, append, stretch, csv, plan.lines, FramesBefore(plan, stretch.first_block));
   // Block k holds samples k*B - 9 .. k*B + B - 10 of the stream, as a live
   // block read 9 words early does: the first begins with 9 words of silence.
   for (int64_t k = start; k < stretch.end_block; ++k) {
@@ -192,7 +200,7 @@ int64_t WalkBlocks(const BlockPlan& plan, const Stretch& stretch, const StreamRe
     // (samples too few for a whole frame at the very end make none).
     const int filled = lead + got;
     ProcessBlock(BlockBuffer, (filled + plan.decimate - 1) / plan.decimate, plan.lines, plan.ysize, sink, sink);
-    if (done) done(first + got);
+    if (done && !done(first + got)) break;
     if (got < wanted) break;
   }
   return sink.Kept();

@@ -43,6 +43,7 @@ struct Stretch {
   int64_t first_block = 0;
   int64_t end_block = 0;     // one past the last; the stream's end comes first when it is shorter
   int64_t first_column = 0;  // where its first column goes in the store
+  int64_t end_column = -1;   // one past its last column; -1: it ends the file
 };
 
 // Stretches of whole blocks, one a worker as far as the file fills them
@@ -52,8 +53,9 @@ std::vector<Stretch> CutStretches(const BlockPlan& plan, int workers);
 
 // Walks `stretch`: its columns into `store` (Put from first_column, or Add
 // when `append`), its CSV rows into `csv` (null: none). `done` is told the
-// samples read so far (may be empty). Returns the columns made.
+// samples read so far after each block (may be empty); when it returns
+// false the walk stops there. Returns the columns made.
 int64_t WalkBlocks(const BlockPlan& plan, const Stretch& stretch, const StreamReader& read, ColumnStore* store,
-                   bool append, std::FILE* csv, const std::function<void(int64_t)>& done);
+                   bool append, std::FILE* csv, const std::function<bool(int64_t)>& done);
 
 }  // namespace velka

@@ -57,8 +57,10 @@ void CloseRows(std::vector<Worker>& workers) {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   const int64_t from = stretch.first_block == 0 ? 0 : stretch.first_block * plan.block;
-  const int64_t columns = WalkBlocks(plan, stretch, read, store, false, rows,
-                                     [report, from](int64_t at) { report->read.store(std::max<int64_t>(0, at - from), std::memory_order_relaxed); });
+  const int64_t columns = WalkBlocks(plan, stretch, read, store, false, rows, [report, from](int64_t at) {
+    report->read.store(std::max<int64_t>(0, at - from), std::memory_order_relaxed);
+    return true;
+  });
   const bool written = rows == nullptr || (std::fflush(rows) == 0 && std::ferror(rows) == 0);
   report->columns = columns;
   _exit(written && !store->Failed() ? 0 : 1);
@@ -96,7 +98,8 @@ bool WalkSideBySide(const BlockPlan& plan, const std::vector<Stretch>& stretches
   sigprocmask(SIG_BLOCK, &quit, &previous);
   std::fflush(nullptr);
   bool ok = true;
-  for (size_t i = 0; i < n && ok; ++i) {
+  // The program walks the first stretch itself; a worker each the others.
+  for (size_t i = 1; i < n && ok; ++i) {
     if (csv != nullptr && (workers[i].rows = std::tmpfile()) == nullptr) {
       *error = "cannot start the render's workers: no temporary file: " + std::string(std::strerror(errno));
       ok = false;
@@ -112,8 +115,26 @@ bool WalkSideBySide(const BlockPlan& plan, const std::vector<Stretch>& stretches
     workers[i].pid = pid;
   }
   sigprocmask(SIG_SETMASK, &previous, nullptr);
+  workers[0].done = true;
+  auto read_so_far = [&] {
+    int64_t total = 0;
+    for (size_t i = 0; i < n; ++i) total += reports[i].read.load(std::memory_order_relaxed);
+    return total;
+  };
+  if (ok) {
+    // Its rows are the CSV's first; a quit request stops it at the next block.
+    reports[0].columns = WalkBlocks(plan, stretches[0], read, store, false, csv, [&](int64_t at) {
+      reports[0].read.store(at, std::memory_order_relaxed);
+      if (progress) progress(read_so_far());
+      return quit_asked == 0;
+    });
+    if (quit_asked != 0) {
+      *error = "interrupted: nothing written";
+      ok = false;
+    }
+  }
 
-  size_t finished = 0;
+  size_t finished = 1;
   while (ok && finished < n) {
     if (quit_asked != 0) {
       *error = "interrupted: nothing written";
@@ -126,9 +147,7 @@ bool WalkSideBySide(const BlockPlan& plan, const std::vector<Stretch>& stretches
     const pid_t pid = waitpid(-1, &status, progress ? WNOHANG : 0);
     if (pid == 0 || (pid < 0 && errno == EINTR)) {
       if (progress) {
-        int64_t read_so_far = 0;
-        for (size_t i = 0; i < n; ++i) read_so_far += reports[i].read.load(std::memory_order_relaxed);
-        progress(read_so_far);
+        progress(read_so_far());
         usleep(50000);
       }
       continue;
@@ -138,7 +157,7 @@ bool WalkSideBySide(const BlockPlan& plan, const std::vector<Stretch>& stretches
       ok = false;
       break;
     }
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 1; i < n; ++i) {
       if (workers[i].pid != pid) continue;
       workers[i].done = true;
       ++finished;
@@ -162,7 +181,7 @@ bool WalkSideBySide(const BlockPlan& plan, const std::vector<Stretch>& stretches
       break;
     }
     columns += reports[i].columns;
-    if (csv == nullptr) continue;
+    if (csv == nullptr || i == 0) continue;
     std::rewind(workers[i].rows);
     char buffer[1 << 16];
     for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, workers[i].rows)) > 0;) std::fwrite(buffer, 1, got, csv);

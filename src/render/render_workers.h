@@ -1,5 +1,6 @@
-// The stretches of a render walked side by side, one worker process each
-// (forked, so that each has the analysis's module-level arrays to itself),
+// The stretches of a render walked side by side: the first by the program
+// itself, each other by a worker process (forked, so that each has the
+// analysis's module-level arrays to itself),
 // the columns put straight into a store all of them share and the CSV rows
 // of each into a file of its own, joined in order afterwards.
 #pragma once

@@ -169,7 +169,8 @@ std::vector<pid_t> Children(pid_t pid) {
 
 TEST(RenderJobs, AnInterruptedOrFailedWorkerStopsTheRenderAndLeavesTheEarlierFiles) {
   TempFolder folder;
-  // Long enough to be caught while its workers run.
+  // Long enough to be caught while its workers run; on three cores the
+  // program walks one stretch itself and two workers the others.
   const int rate = 44100;
   ASSERT_TRUE(WriteSoundFile(folder / "long.wav", rate, 1, rate * 600L, Tone(2000, rate)));
   struct Case {
@@ -182,7 +183,7 @@ TEST(RenderJobs, AnInterruptedOrFailedWorkerStopsTheRenderAndLeavesTheEarlierFil
     folder.Write("out.csv", "earlier rows");
     const std::string program = VELKA_PROGRAM;
     const std::string errors = folder / "errors.txt";
-    std::vector<std::string> words = {program, "--render", folder / "out.png", "--csv", folder / "out.csv", "--jobs", "2",
+    std::vector<std::string> words = {program, "--render", folder / "out.png", "--csv", folder / "out.csv", "--jobs", "3",
                                       "--commands", "FFT 1024,OVL 93.75", "--input", "file:" + (folder / "long.wav")};
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
