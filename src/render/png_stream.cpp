@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "platform/whole_file.h"
 #include "render/side_by_side.h"
@@ -14,7 +16,7 @@ namespace {
 // Uncompressed bytes a band aims at: large enough that the end of a band
 // costs nothing in size, small enough that each thread's buffers stay small
 // and a picture of a minute already has bands for several threads.
-constexpr size_t kBandBytes = 256 * 1024;
+constexpr size_t kBandBytes = 64 * 1024;
 
 struct Band {
   int first = 0;
@@ -46,30 +48,37 @@ bool WriteChunk(WholeFileWriter& file, const char* type, const uint8_t* data, si
 // depth, compressed as raw deflate that ends on a byte boundary (the last
 // band ends the stream).
 void DeflateBand(const PngRows& picture, size_t row_bytes, bool last, Band* band) {
-  const size_t data_bytes = row_bytes - 1;
-  std::vector<uint8_t> rows(data_bytes * band->count);
-  std::vector<uint8_t> raw(row_bytes * band->count);
-  picture.rows(band->first, band->count, rows.data());
-  for (int r = 0; r < band->count; ++r) {
-    raw[r * row_bytes] = 0;
-    std::copy_n(&rows[r * data_bytes], data_bytes, &raw[r * row_bytes + 1]);
+  // Each row straight behind its filter byte, as the stream holds it.
+  std::unique_ptr<uint8_t[]> raw(new (std::nothrow) uint8_t[row_bytes * band->count]);
+  if (raw == nullptr) {
+    band->failed = true;
+    return;
   }
-  band->raw_bytes = raw.size();
-  band->adler = adler32_z(1, raw.data(), raw.size());
+  for (int r = 0; r < band->count; ++r) {
+    uint8_t* row = &raw[r * row_bytes];
+    row[0] = 0;
+    picture.rows(band->first + r, 1, row + 1);
+  }
+  const size_t raw_bytes = row_bytes * band->count;
+  band->raw_bytes = raw_bytes;
+  band->adler = adler32_z(1, raw.get(), raw_bytes);
   z_stream z{};
   if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) {
     band->failed = true;
     return;
   }
-  band->deflated.resize(deflateBound(&z, raw.size()) + 16);
-  z.next_in = raw.data();
-  z.avail_in = static_cast<uInt>(raw.size());
-  z.next_out = band->deflated.data();
-  z.avail_out = static_cast<uInt>(band->deflated.size());
-  const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-  band->failed = last ? result != Z_STREAM_END : (result != Z_OK || z.avail_in != 0);
-  band->deflated.resize(band->deflated.size() - z.avail_out);
-  band->deflated.shrink_to_fit();  // the bands wait for one another: only what they hold
+  z.next_in = raw.get();
+  z.avail_in = static_cast<uInt>(raw_bytes);
+  // Out in pieces, so that the band keeps only what it makes.
+  uint8_t piece[1 << 15];
+  int result = Z_OK;
+  do {
+    z.next_out = piece;
+    z.avail_out = sizeof piece;
+    result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    band->deflated.insert(band->deflated.end(), piece, piece + (sizeof piece - z.avail_out));
+  } while (result == Z_OK && (z.avail_out == 0 || z.avail_in != 0));
+  band->failed = last ? result != Z_STREAM_END : (result != Z_OK && result != Z_BUF_ERROR) || z.avail_in != 0;
   deflateEnd(&z);
 }
 
