@@ -13,8 +13,9 @@ namespace velka {
 
 namespace {
 
-// Uncompressed bytes a band aims at: large enough that the end of a band
-// costs nothing in size, small enough that each thread's buffers stay small
+// Uncompressed bytes a band aims at (at least one row): large enough that
+// the end of a band costs little in size (the file grows by a few per cent
+// against one stream), small enough that each thread's buffers stay small
 // and a picture of a minute already has bands for several threads.
 constexpr size_t kBandBytes = 64 * 1024;
 
