@@ -1,5 +1,6 @@
 #include "render/render_workers.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -50,12 +51,19 @@ void CloseRows(std::vector<Worker>& workers) {
 // The worker's whole life: its stretch, then out without the program's
 // exit handlers (the files it shares with the program are the program's).
 [[noreturn]] void RunWorker(const BlockPlan& plan, const Stretch& stretch, const StreamReader& read,
-                            ColumnStore* store, std::FILE* rows, WorkerReport* report) {
+                            ColumnStore* store, std::FILE* rows, WorkerReport* report, int gate) {
   signal(SIGINT, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+  // The workers wait until the program has started all of them: a worker
+  // that began at once would take the core the program forks the next
+  // one on.
+  char nothing;
+  while (::read(gate, &nothing, 1) < 0 && errno == EINTR) {
+  }
+  close(gate);
   const int64_t from = stretch.first_block == 0 ? 0 : stretch.first_block * plan.block;
   const int64_t columns = WalkBlocks(plan, stretch, read, store, false, rows, [report, from](int64_t at) {
     report->read.store(std::max<int64_t>(0, at - from), std::memory_order_relaxed);
@@ -97,7 +105,10 @@ bool WalkSideBySide(const BlockPlan& plan, const std::vector<Stretch>& stretches
   sigaddset(&quit, SIGTERM);
   sigprocmask(SIG_BLOCK, &quit, &previous);
   std::fflush(nullptr);
-  bool ok = true;
+  // Closed by the program once every worker is started (see RunWorker).
+  int gate[2] = {-1, -1};
+  bool ok = pipe2(gate, O_CLOEXEC) == 0;
+  if (!ok) *error = "cannot start the render's workers: " + std::string(std::strerror(errno));
   // The program walks the first stretch itself; a worker each the others.
   for (size_t i = 1; i < n && ok; ++i) {
     if (csv != nullptr && (workers[i].rows = std::tmpfile()) == nullptr) {
@@ -106,7 +117,10 @@ bool WalkSideBySide(const BlockPlan& plan, const std::vector<Stretch>& stretches
       break;
     }
     const pid_t pid = fork();
-    if (pid == 0) RunWorker(plan, stretches[i], read, store, workers[i].rows, &reports[i]);
+    if (pid == 0) {
+      close(gate[1]);
+      RunWorker(plan, stretches[i], read, store, workers[i].rows, &reports[i], gate[0]);
+    }
     if (pid < 0) {
       *error = "cannot start the render's workers: " + std::string(std::strerror(errno));
       ok = false;
@@ -114,6 +128,8 @@ bool WalkSideBySide(const BlockPlan& plan, const std::vector<Stretch>& stretches
     }
     workers[i].pid = pid;
   }
+  for (int end : gate)
+    if (end >= 0) close(end);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   workers[0].done = true;
   auto read_so_far = [&] {
