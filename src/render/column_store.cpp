@@ -53,7 +53,7 @@ bool ColumnStore::Grow(size_t bytes) {
 
 bool ColumnStore::Reserve(int64_t columns, bool shared) {
   if (tile_bytes_ == 0) return true;
-  if (shared != shared_ && data_ == nullptr) shared_ = shared;
+  if (data_ == nullptr) shared_ = shared;  // a store already in memory stays as it is
   const size_t tiles = static_cast<size_t>(std::max<int64_t>(1, (columns + kTileColumns - 1) / kTileColumns));
   return Grow(tiles * tile_bytes_);
 }
