@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <vector>
 
+#include "acquisition/capture_ring.h"
+#include "output/event_clips.h"
+#include "output/trigger.h"
 #include "platform/emulated/sound_file_source.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
@@ -62,11 +66,12 @@ int64_t ColumnsAtMost(const BlockPlan& plan) {
 }
 
 // Settings whose state runs through the whole file and never forgets:
-// averaging and maximum hold of the spectra (SPECMODE 2, 3, 4) and the
-// random sequence of the dither. They render on one core.
+// averaging and maximum hold of the spectra (SPECMODE 2, 3, 4), the random
+// sequence of the dither, and the event clips (the trigger and its ring of
+// samples before an event). They render on one core.
 bool WholeFileState() {
   const SettingsBlock& st = Settings;
-  return st.SPECMODE >= 2 || st.DITHER > 0;
+  return st.SPECMODE >= 2 || st.DITHER > 0 || EventClipsOn();
 }
 
 }  // namespace
@@ -99,6 +104,16 @@ int RenderFile(const RenderRequest& request, std::string* error) {
   const int64_t expected = static_cast<int64_t>(
       std::ceil(static_cast<double>(source->FileFrames()) * rate / source->FileRate()));
   const int threads = request.jobs > 0 ? request.jobs : AvailableCores();
+  std::string clips_folder;
+  if (!request.clips_folder.empty()) {
+    std::error_code failure;
+    clips_folder = std::filesystem::absolute(request.clips_folder, failure).string();
+    if (failure || !std::filesystem::is_directory(clips_folder, failure)) {
+      *error = "--clips " + request.clips_folder + ": no such folder";
+      return 1;
+    }
+    clips_folder += '/';
+  }
 
   // A 16-bit PCM WAV file at the analysed rate is read where it lies, in
   // any order; anything else is read and converted in order by the source,
@@ -116,6 +131,17 @@ int RenderFile(const RenderRequest& request, std::string* error) {
     };
   } else {
     read = [&source](int64_t, int16_t* out, int count) { return source->ReadOnce(out, count); };
+  }
+  // Event clips: the trigger's settings from the commands, the clip folder
+  // from --clips; a block begins kLead words before the file.
+  ResetTriggerRun();
+  SetClipFolder(clips_folder);
+  if (!clips_folder.empty()) {
+    StartClipSound(-kBlockLead);
+    if (!EventClipsOn()) {
+      *error = "--clips needs the clip length: TRIGCLIP before,after in --commands or a setup file";
+      return 1;
+    }
   }
   const std::vector<Stretch> stretches =
       in_place && threads > 1 && !WholeFileState() ? CutStretches(plan, threads) : std::vector<Stretch>(1);
@@ -152,6 +178,10 @@ int RenderFile(const RenderRequest& request, std::string* error) {
                  return true;
                });
   }
+  FinishEventClips();
+  SetClipFolder("");
+  const std::string clips_message = ClipsMessage();
+  if (!clips_message.empty() && !ClipsStopped()) std::fprintf(stderr, "velka: %s\n", clips_message.c_str());
   if (store.Failed()) {
     *error = "not enough memory for the picture of " + request.input_path;
     return 1;
@@ -183,6 +213,11 @@ int RenderFile(const RenderRequest& request, std::string* error) {
   }
   if (with_csv && !csv.Commit()) {
     *error = csv.Error();
+    return 1;
+  }
+  // The picture is there; clips that a full disk stopped are a failure.
+  if (ClipsStopped()) {
+    *error = clips_message;
     return 1;
   }
   return 0;

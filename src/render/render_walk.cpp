@@ -9,6 +9,8 @@
 #include "analysis/frame_schedule.h"
 #include "analysis/spectrum.h"
 #include "analysis/tracking.h"
+#include "output/event_clips.h"
+#include "output/trigger.h"
 #include "render/render_rows.h"
 #include "settings/settings.h"
 
@@ -81,8 +83,18 @@ class RenderSink final : public ColumnSink, public FrameHook {
   // The envelope of each frame as the run measures it; a column keeps the
   // largest of its frames'.
   void AfterFrame(const int16_t* frame, int available, const int16_t* line, int lines) override {
+    const bool measured = (csv_ != nullptr || EventClipsOn()) && MeasureEnvelope(frame, available, line, lines);
+    if (EventClipsOn()) {
+      // The trigger of a run's normal layout, on the same envelope; its
+      // events become clips.
+      TriggerFrame test;
+      test.envelope_min = Envelope.min;
+      test.envelope_max = Envelope.max;
+      TestTrigger(test);
+      CountTriggerFrame();
+    }
     if (csv_ == nullptr) return;
-    if (MeasureEnvelope(frame, available, line, lines)) {
+    if (measured) {
       envelope_ = std::max(envelope_, Envelope.pp);
       row_.has_envelope = true;
     }
@@ -129,6 +141,8 @@ BlockPlan PlanBlocks(int64_t total, int64_t expected) {
   plan.ysize = std::clamp<int>(st.YSIZE, 1, kMaxColumn);
   plan.lines = NormalLayoutLines(st.FFT, plan.ysize);
   plan.pack = std::max<int>(st.PACK, 1);
+  // As in a run, no frame analyses the silence ahead of the first block.
+  plan.lead = (kLead + plan.decimate - 1) / plan.decimate;
   plan.analysed = st.SPECMODE > 0;
   // Block 0 takes block - 9 samples of the file, every other block `block`;
   // a stream that ends with a whole block is followed by an empty one.
@@ -140,7 +154,7 @@ BlockPlan PlanBlocks(int64_t total, int64_t expected) {
 int64_t FramesBefore(const BlockPlan& plan, int64_t block) {
   int64_t frames = 0;
   int carried = 0;
-  ScheduleAfterBlocks(block, plan.count, &frames, &carried);
+  ScheduleAfterBlocks(block, plan.count, plan.lead, &frames, &carried);
   return frames;
 }
 
@@ -177,8 +191,12 @@ int64_t WalkBlocks(const BlockPlan& plan, const Stretch& stretch, const StreamRe
   const int64_t start = std::max<int64_t>(0, stretch.first_block - (stretch.first_block > 0 ? LeadInBlocks(plan) : 0));
   int64_t frames = 0;
   int carried = 0;
-  ScheduleAfterBlocks(start, plan.count, &frames, &carried);
-  ResumeFrameSchedule(carried, static_cast<int>(frames % plan.pack));
+  ScheduleAfterBlocks(start, plan.count, plan.lead, &frames, &carried);
+  if (start == 0) {
+    ResetFrameSchedule(plan.lead);
+  } else {
+    ResumeFrameSchedule(carried, static_cast<int>(frames % plan.pack));
+  }
   SpectraCount = static_cast<int32_t>(frames);
   ColumnX = 0;
   std::fill(BlockBuffer, BlockBuffer + kBlockBufferWords, int16_t{0});

@@ -24,6 +24,7 @@ struct BlockPlan {
   int lines = 0;      // spectrum lines of the layout
   int ysize = 0;      // rows of a column
   int pack = 1;
+  int lead = 0;       // samples of silence ahead of the first block, after decimation
   bool analysed = true;  // SPECMODE > 0: there are columns
   int64_t blocks = 0;    // blocks in the file (of `expected` samples when the total is not known)
 };

@@ -86,6 +86,9 @@ TEST(RenderJobs, EightCoresWriteTheBytesOfOneAcrossFilesAndSettings) {
       {"pack4ovl", 22050, 22050L * 20, 1800, "FFT 1024,OVL 75,PACK 4", "", true, true},
       {"decimate2", 44100, 44100L * 12, 3000, "FFT 512,DECIMATE 2", "", true, true},
       {"decimate3", 44100, 44100L * 12, 2000, "FFT 1024,DECIMATE 3", "", true, true},
+      // A block of 342 samples: one frame behind the lead, then the tail.
+      {"decimate3fft256", 44100, 44100L * 12, 2000, "FFT 256,DECIMATE 3", "", true, true},
+      {"block2048", 22050, 22050L * 20, 2000, "FFT 1024,BLOCK 2048", "", true, true},
       {"tracking", 22050, 22050L * 12, 1000, "FFT 512,TRACK 1,\"TRACKSET 500,2000,100\"", "", true, true},
       {"envelope", 22050, 22050L * 12, 2600, "FFT 512,OVL 50,ENVE 1", "", true, true},
       {"envelope3pack", 22050, 22050L * 20, 2600, "FFT 256,PACK 3,ENVE 3", "", true, true},
