@@ -12,7 +12,7 @@ namespace {
 
 bool IsValueOption(std::string_view name) {
   for (const char* option : {"--input", "--keys", "--screenshot", "--transcript", "--scale", "--lpt", "--drive",
-                             "--render", "--csv", "--commands", "--width", "--clips"}) {
+                             "--render", "--csv", "--commands", "--width", "--clips", "--jobs"}) {
     if (name == option) return true;
   }
   return false;
@@ -64,6 +64,14 @@ bool SetValue(std::string_view name, const std::string& value, HostOptions* o, s
       return false;
     }
     o->width = static_cast<int>(width);
+  } else if (name == "--jobs") {
+    char* end = nullptr;
+    long jobs = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || jobs < 1 || jobs > 1024) {
+      *error = "--jobs takes a number of threads from 1 to 1024, not \"" + value + "\"";
+      return false;
+    }
+    o->jobs = static_cast<int>(jobs);
   } else if (name == "--drive") {
     if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
       *error = "--drive takes X=DIR (a drive letter, \"=\" and a folder), not \"" + value + "\"";

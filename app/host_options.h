@@ -30,6 +30,7 @@ struct HostOptions {
   bool commands_given = false;
   bool axes = false;
   int width = 0;
+  int jobs = 0;  // --jobs N; 0: every core the program may use
   std::string clips;  // --clips DIR
 };
 
@@ -69,7 +70,7 @@ inline constexpr const char* kUsage =
     "  --help (or -h)      this text\n"
     "\n"
     "velka --render OUT.png --input file:IN[#N] [--csv OUT.csv] [--commands \"TEXT\"]\n"
-    "      [--axes] [--width N] [--clips DIR] [LOAD name]\n"
+    "      [--axes] [--width N] [--clips DIR] [--jobs N] [LOAD name]\n"
     "  analyses the whole sound file IN with the run's analysis (the settings of the\n"
     "  defaults, MYVELKA.MY2, LOAD name, then TEXT: commands separated by commas as in\n"
     "  a setup file, or keyword-value pairs one after the other) at the file's own rate\n"
@@ -80,10 +81,16 @@ inline constexpr const char* kUsage =
     "  columns into N (the highest level of each group), --clips DIR writes the sound\n"
     "  around each trigger event into DIR as EV0001.WAV ... with a line each in\n"
     "  CLIPS.DAT (the trigger and TRIGCLIP before,after from TEXT or a setup file);\n"
-    "  file:- reads the file from standard input. Example:\n"
+    "  file:- reads the file from standard input.\n"
+    "  --jobs N analyses the file in N stretches side by side and compresses the PNG\n"
+    "  on N threads (default: every core; --jobs 1 for one). Only 16-bit PCM WAV\n"
+    "  files at the analysed rate are shared out; converted files, other kinds, and\n"
+    "  the settings whose state runs through the whole file (SPECMODE 2, 3 and 4:\n"
+    "  averaging and maximum hold; DITHER; --clips) are analysed on one core.\n"
+    "  Example:\n"
     "    velka --render bird.png --csv bird.csv --commands \"FFT 1024 OVL 75\" --input file:bird.wav\n"
     "  A folder of files on all cores, with GNU parallel:\n"
-    "    parallel velka --render {.}.png --csv {.}.csv --input file:{} ::: *.wav\n"
+    "    parallel velka --render {.}.png --csv {.}.csv --jobs 1 --input file:{} ::: *.wav\n"
     "  and across machines with its --sshlogin.\n"
     "  OK | GO             start a run at once; LOAD name: replay the setup file name.MY2\n"
     "\n"

@@ -43,6 +43,7 @@ int RunRenderCommand(const HostOptions& options) {
   request.commands = options.commands;
   request.axes = options.axes;
   request.width = options.width;
+  request.jobs = options.jobs;
   request.progress = isatty(STDERR_FILENO) == 1;
   const std::string& words = options.start_argument;
   if (!words.empty()) {

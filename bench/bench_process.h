@@ -45,9 +45,9 @@ inline bool WriteGlidingTone(const std::string& path, int rate, int seconds) {
   return sf_close(file) == 0;
 }
 
-// Runs `words` (the program first, found on PATH) with stdout to /dev/null;
-// its exit status, or -1.
-inline int RunProcess(const std::vector<std::string>& words) {
+// Starts `words` (the program first, found on PATH) with stdout to
+// /dev/null; its process id, or -1.
+inline pid_t SpawnProcess(const std::vector<std::string>& words) {
   std::vector<char*> argv;
   for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
   argv.push_back(nullptr);
@@ -57,7 +57,13 @@ inline int RunProcess(const std::vector<std::string>& words) {
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
+  return spawned == 0 ? pid : -1;
+}
+
+// Runs `words` as SpawnProcess starts them; the exit status, or -1.
+inline int RunProcess(const std::vector<std::string>& words) {
+  const pid_t pid = SpawnProcess(words);
+  if (pid < 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -84,6 +84,42 @@ void ResetFrameSchedule(int lead) {
   Lead = std::max(lead, 0);
 }
 
+void ScheduleAfterBlocks(int64_t blocks, int count, int lead, int64_t* frames, int* carried) {
+  *frames = 0;
+  *carried = 0;
+  if (blocks <= 0) return;
+  if (!Direct()) {
+    const int step = Step();
+    *frames = blocks * ((count + step - 1) / step);
+    return;
+  }
+  // The first block, as FrameStarts and KeepTail cut it after a reset with
+  // the lead; then every sample is in one frame: whole frames of the
+  // samples so far.
+  const int fft = Settings.FFT;
+  int64_t first_frames = 0;
+  int first_carried = 0;
+  if (lead > 0 && lead + fft <= count) {
+    first_frames = count / fft;
+    const int last = first_frames >= 2 ? static_cast<int>(first_frames - 1) * fft : lead;
+    first_carried = count - (last + fft);
+  } else if (lead > 0) {
+    first_carried = count - std::min(lead, count);
+  } else {
+    first_frames = count / fft;
+    first_carried = count % fft;
+  }
+  const int64_t samples = first_carried + (blocks - 1) * count;
+  *frames = first_frames + samples / fft;
+  *carried = static_cast<int>(samples % fft);
+}
+
+void ResumeFrameSchedule(int carried, int packed_frames) {
+  ResetFrameSchedule();
+  Carried = std::clamp(carried, 0, kMaxFft);
+  PackedFrames = packed_frames;
+}
+
 int FrameStarts(int count, int* starts, int max) {
   const int step = Step();
   int frames = 0;

@@ -53,6 +53,21 @@ constexpr int kMaxBlockSamples = 4096;
 // their places (four columns a block stay four).
 void ResetFrameSchedule(int lead = 0);
 
+// Where the schedule stands after `blocks` blocks of `count` samples each
+// from a reset with `lead`: the frames made, and the samples carried over
+// to the next block (direct schedule; 0 otherwise). A stream can be taken
+// up at such a block: ResumeFrameSchedule(carried, frames % PACK) after
+// these blocks.
+void ScheduleAfterBlocks(int64_t blocks, int count, int lead, int64_t* frames, int* carried);
+
+// Resets as at run start, then takes up a stream in the middle: `carried`
+// samples are waiting (their values still zero: the frames made from them
+// are not the stream's) and `packed_frames` frames of the current packed
+// column are counted (their sum still zero). After a block or two of the
+// stream, and the frames of one packed column, the state is the stream's
+// own again.
+void ResumeFrameSchedule(int carried, int packed_frames);
+
 // Frame starts of one block of `count` samples for the current settings.
 // Overlapped and skipping schedules: history offsets c = 0, Xstep, 2 Xstep,
 // ... while c <= count - 1. Direct schedule (Xstep = FFT): block offsets of

@@ -23,6 +23,8 @@ constexpr int kGlyphWidth = 8, kGlyphHeight = 16;
 constexpr int kBarCell = 24;  // colour bar: pixels per level
 constexpr int kBarHeight = 12;
 
+}  // namespace
+
 std::vector<std::array<uint8_t, 3>> LevelPalette(bool with_frame) {
   std::vector<std::array<uint8_t, 3>> palette;
   for (int i = 0; i < 16; ++i) {
@@ -35,6 +37,8 @@ std::vector<std::array<uint8_t, 3>> LevelPalette(bool with_frame) {
   }
   return palette;
 }
+
+namespace {
 
 void PaintBand(const ColumnStore& columns, IndexedPicture* picture, int left, int top) {
   const int height = columns.Height();
@@ -80,14 +84,6 @@ std::string FileName(const std::string& path) {
 }
 
 }  // namespace
-
-IndexedPicture PlainPicture(const ColumnStore& columns) {
-  IndexedPicture picture;
-  picture.palette = LevelPalette(false);
-  picture.Resize(columns.Columns(), columns.Height(), 0);
-  PaintBand(columns, &picture, 0, 0);
-  return picture;
-}
 
 IndexedPicture PictureWithAxes(const ColumnStore& columns, const RenderRequest& request, int analysed_columns,
                                int file_rate) {
