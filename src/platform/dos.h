@@ -139,6 +139,7 @@ class Dos {
   // kHostProgramRefused. None (the default) lets everything run.
   using HostProgramGate = std::function<bool(std::string_view command_line)>;
   void SetHostProgramGate(HostProgramGate gate) { host_program_gate_ = std::move(gate); }
+  const HostProgramGate& GetHostProgramGate() const { return host_program_gate_; }
   // Whether the line may run: it starts no host program, or the gate lets it.
   bool HostProgramAllowed(std::string_view command_line, bool shell) const;
 
