@@ -18,8 +18,11 @@ std::string Folder(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::string Describe(const std::string& what, const std::string& path, int error) {
-  return what + " " + path + ": " + std::strerror(error);
+// A full disk (or quota) is said in those words: the library's text for it
+// does not tell a user that the disk is full.
+std::string ReasonText(int error) {
+  if (error == ENOSPC || error == EDQUOT) return "disk full";
+  return std::strerror(error);
 }
 
 // Where the bytes go: a link is followed to the file it names (the link
@@ -42,13 +45,19 @@ std::string Resolved(const std::string& path) {
 
 WholeFileWriter::~WholeFileWriter() { Abandon(); }
 
-bool WholeFileWriter::Open(const std::string& host_path) {
+void WholeFileWriter::Fail(const char* what, int error) {
+  reason_ = ReasonText(error);
+  error_ = std::string(what) + " " + name_ + ": " + reason_;
+}
+
+bool WholeFileWriter::Open(const std::string& host_path, const std::string& shown_name) {
   Abandon();
   target_ = host_path;
-  name_ = host_path;
+  name_ = shown_name.empty() ? host_path : shown_name;
   failed_ = false;
   direct_ = false;
   error_.clear();
+  reason_.clear();
   const std::string destination = Resolved(host_path);
   struct stat info;
   if (stat(destination.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
@@ -57,13 +66,13 @@ bool WholeFileWriter::Open(const std::string& host_path) {
     // at once instead of waiting.
     const int fd = open(destination.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-      error_ = Describe("cannot write", host_path, errno);
+      Fail("cannot write", errno);
       return false;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file_ = fdopen(fd, "wb");
     if (file_ == nullptr) {
-      error_ = Describe("cannot write", host_path, errno);
+      Fail("cannot write", errno);
       close(fd);
       return false;
     }
@@ -74,7 +83,7 @@ bool WholeFileWriter::Open(const std::string& host_path) {
   std::string pattern = Folder(destination) + "/.velka-XXXXXX";
   const int fd = mkstemp(pattern.data());
   if (fd < 0) {
-    error_ = Describe("cannot write", host_path, errno);
+    Fail("cannot write", errno);
     return false;
   }
   // mkstemp makes the file private; a saved file gets the usual rights.
@@ -83,7 +92,7 @@ bool WholeFileWriter::Open(const std::string& host_path) {
   fchmod(fd, 0666 & ~mask);
   file_ = fdopen(fd, "wb");
   if (file_ == nullptr) {
-    error_ = Describe("cannot write", host_path, errno);
+    Fail("cannot write", errno);
     close(fd);
     unlink(pattern.c_str());
     return false;
@@ -96,7 +105,7 @@ bool WholeFileWriter::Write(const void* data, std::size_t bytes) {
   if (file_ == nullptr) return false;
   if (bytes == 0) return !failed_;
   if (std::fwrite(data, 1, bytes, file_) != bytes) {
-    if (!failed_) error_ = Describe("cannot write", name_, errno);
+    if (!failed_) Fail("cannot write", errno);
     failed_ = true;
   }
   return !failed_;
@@ -104,22 +113,25 @@ bool WholeFileWriter::Write(const void* data, std::size_t bytes) {
 
 bool WholeFileWriter::Commit() {
   if (file_ == nullptr) {
-    if (error_.empty()) error_ = "cannot write " + name_ + ": not open";
+    if (error_.empty()) {
+      reason_ = "not open";
+      error_ = "cannot write " + name_ + ": not open";
+    }
     return false;
   }
   bool ok = !failed_;
   if (ok && (std::fflush(file_) != 0 || std::ferror(file_) != 0)) {
-    error_ = Describe("cannot write", name_, errno);
+    Fail("cannot write", errno);
     ok = false;
   }
   if (std::fclose(file_) != 0 && ok) {
-    error_ = Describe("cannot write", name_, errno);
+    Fail("cannot write", errno);
     ok = false;
   }
   file_ = nullptr;
   if (direct_) return ok;
   if (ok && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    error_ = Describe("cannot replace", name_, errno);
+    Fail("cannot replace", errno);
     ok = false;
   }
   if (!ok) unlink(temporary_.c_str());

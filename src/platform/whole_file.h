@@ -19,8 +19,9 @@ class WholeFileWriter {
   ~WholeFileWriter();  // abandons an uncommitted file
 
   // Opens the temporary file beside `host_path`. False (with Error() set)
-  // when it cannot be created.
-  bool Open(const std::string& host_path);
+  // when it cannot be created. Messages name the file `shown_name` (its DOS
+  // name, say), or the host path when that is empty.
+  bool Open(const std::string& host_path, const std::string& shown_name = {});
   // Appends bytes; a failed write is remembered and reported by Commit.
   bool Write(const void* data, std::size_t bytes);
   bool Write(const std::string& text) { return Write(text.data(), text.size()); }
@@ -34,14 +35,20 @@ class WholeFileWriter {
   // The underlying stream, for writers that need one (libpng); writes
   // through it count as Write calls, and ferror is checked at Commit.
   std::FILE* Stream() { return file_; }
+  // "cannot write NAME: REASON" ("disk full" when the disk is), and the
+  // reason alone.
   const std::string& Error() const { return error_; }
+  const std::string& Reason() const { return reason_; }
 
  private:
+  void Fail(const char* what, int error);
+
   std::FILE* file_ = nullptr;
   std::string target_;
   std::string name_;  // as the caller gave it, for messages
   std::string temporary_;
   std::string error_;
+  std::string reason_;
   bool failed_ = false;
   bool direct_ = false;  // a device or FIFO, written in place
 };
