@@ -1,11 +1,15 @@
 #include "platform/whole_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 
 namespace velka {
 
@@ -39,6 +43,38 @@ std::string Resolved(const std::string& path) {
     current = destination.front() == '/' ? destination : Folder(current) + "/" + destination;
   }
   return current;
+}
+
+constexpr const char kHiddenPrefix[] = ".velka-";
+
+// ".velka-PID-XXXXXX" in the folder: the hidden names this process builds.
+std::string HiddenPattern(const std::string& folder) {
+  return folder + "/" + kHiddenPrefix + std::to_string(getpid()) + "-XXXXXX";
+}
+
+// The six X at the end of a pattern as random letters and digits.
+void FillPattern(std::string* pattern) {
+  static std::mt19937 random{std::random_device{}()};
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (size_t i = pattern->size() - 6; i < pattern->size(); ++i) (*pattern)[i] = kLetters[random() % (sizeof kLetters - 1)];
+}
+
+// Hidden names left by writers that were killed: those whose process is
+// gone. A live writer's (another render in the same folder) is left alone.
+void RemoveLeftovers(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  constexpr size_t kPrefix = sizeof kHiddenPrefix - 1;
+  while (const dirent* entry = readdir(dir)) {
+    const char* name = entry->d_name;
+    if (std::strncmp(name, kHiddenPrefix, kPrefix) != 0) continue;
+    char* end = nullptr;
+    const long pid = std::strtol(name + kPrefix, &end, 10);
+    if (pid <= 0 || end == nullptr || *end != '-' || std::strlen(end + 1) != 6) continue;
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    unlinkat(dirfd(dir), name, 0);
+  }
+  closedir(dir);
 }
 
 }  // namespace
@@ -80,8 +116,25 @@ bool WholeFileWriter::Open(const std::string& host_path, const std::string& show
     return true;
   }
   target_ = destination;
-  std::string pattern = Folder(destination) + "/.velka-XXXXXX";
-  const int fd = mkstemp(pattern.data());
+  folder_ = Folder(destination);
+  RemoveLeftovers(folder_);
+  // A file with no name until it is complete: a kill at any moment before
+  // the commit leaves nothing behind. Only where the file system cannot make
+  // one is the file built under a hidden name instead.
+  int fd = -1;
+  if (access("/proc/self/fd", X_OK) == 0) fd = open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    file_ = fdopen(fd, "wb");
+    if (file_ == nullptr) {
+      Fail("cannot write", errno);
+      close(fd);
+      return false;
+    }
+    unnamed_ = true;
+    return true;
+  }
+  std::string pattern = HiddenPattern(folder_);
+  fd = mkstemp(pattern.data());
   if (fd < 0) {
     Fail("cannot write", errno);
     return false;
@@ -124,12 +177,18 @@ bool WholeFileWriter::Commit() {
     Fail("cannot write", errno);
     ok = false;
   }
+  // The unnamed file gets its name while it is still open: the descriptor
+  // is the only way to it.
+  if (ok && unnamed_) ok = LinkUnnamed();
   if (std::fclose(file_) != 0 && ok) {
     Fail("cannot write", errno);
     ok = false;
   }
   file_ = nullptr;
-  if (direct_) return ok;
+  if (direct_ || unnamed_) {
+    unnamed_ = false;
+    return ok;
+  }
   if (ok && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
     Fail("cannot replace", errno);
     ok = false;
@@ -139,11 +198,43 @@ bool WholeFileWriter::Commit() {
   return ok;
 }
 
+// A missing target is the unnamed file linked under its name at once. An
+// existing one (which a link cannot replace) is replaced by a rename from a
+// hidden name that carries this process's number, so that a kill in the
+// moment between the two leaves a name the next writer in the folder
+// recognises and removes.
+bool WholeFileWriter::LinkUnnamed() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fileno(file_));
+  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno != EEXIST) {
+    Fail("cannot write", errno);
+    return false;
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string hidden = HiddenPattern(folder_);
+    FillPattern(&hidden);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) continue;
+      Fail("cannot write", errno);
+      return false;
+    }
+    if (std::rename(hidden.c_str(), target_.c_str()) != 0) {
+      Fail("cannot replace", errno);
+      unlink(hidden.c_str());
+      return false;
+    }
+    return true;
+  }
+  Fail("cannot write", EEXIST);
+  return false;
+}
+
 void WholeFileWriter::Abandon() {
   if (file_ != nullptr) {
-    std::fclose(file_);
+    std::fclose(file_);  // an unnamed file goes with its descriptor
     file_ = nullptr;
   }
+  unnamed_ = false;
   if (!temporary_.empty()) {
     unlink(temporary_.c_str());
     temporary_.clear();
