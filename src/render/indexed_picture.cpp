@@ -40,6 +40,9 @@ bool EncodePng(const IndexedPicture& picture, std::FILE* file, PngFailure* failu
     return false;
   }
   png_init_io(png, file);
+  // The library's own default refuses pictures over 1,000,000 pixels wide,
+  // which a render of a few hours makes; the format itself allows 2^31 - 1.
+  png_set_user_limits(png, kPngLargestSide, kPngLargestSide);
   const int depth = picture.palette.size() <= 16 ? 4 : 8;
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), depth,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -25,6 +25,9 @@ struct IndexedPicture {
   uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
+// The widest and tallest picture the PNG format holds: 2^31 - 1 pixels.
+inline constexpr uint32_t kPngLargestSide = 0x7FFFFFFF;
+
 // Writes the picture to `path` through a temporary file renamed over it
 // when complete. False with a one-line `error`; an existing file at `path`
 // is then untouched.
