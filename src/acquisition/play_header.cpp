@@ -148,6 +148,11 @@ bool ReadPlayHeader(const std::string& name) {
   Playback.samples_read = 0;
   if (Playback.extension == "WAV") return ReadWav(file, channel);
   if (!IsSampleFileExtension(Playback.extension) && LooksLikeOtherSoundFile(file)) return UseConverted(file, channel);
+  // A file whose first bytes show a sound file of another kind (Ogg, MP3,
+  // FLAC ...) that the library refuses is not taken for a sample file,
+  // which starts with its date: what is wrong with it is said in one line.
+  if (!IsSampleFileExtension(Playback.extension) && !SoundFormatInFile(file).empty())
+    return UseConverted(file, channel);
   return ReadSampleFile(file);
 }
 

@@ -142,6 +142,30 @@ TEST_F(PlaybackTest, RatesNoSoundFileHasAreNotTaken) {
   }
 }
 
+// A file whose first bytes show another kind of sound file that cannot be
+// read is refused in one line naming the kind; a file of any name that
+// starts otherwise is read as a sample file, as a saved copy named REC.SND
+// must be.
+TEST_F(PlaybackTest, ABrokenSoundFileIsCalledThatAndASampleFileOfAnyNamePlays) {
+  const std::string garbage(700, 'g');
+  folder.Write("B.OGG", "OggS" + garbage);
+  EXPECT_FALSE(ReadPlayHeader("B.OGG"));
+  EXPECT_NE(ScreenText().find(" B.OGG is not a sound file this program reads (Ogg, "), std::string::npos)
+      << ScreenText();
+  folder.Write("C.DAT", "ID3\x03" + garbage);
+  EXPECT_FALSE(ReadPlayHeader("C.DAT"));
+  EXPECT_NE(ScreenText().find(" C.DAT is not a sound file this program reads (MP3, "), std::string::npos)
+      << ScreenText();
+  for (const char* name : {"REC.SND", "REC.MP3", "REC.OGG"}) {
+    WriteSampleFile(name, 22050, Ramp(10));
+    Settings.SF = 32000;
+    ASSERT_TRUE(ReadPlayHeader(name)) << name;
+    EXPECT_EQ(Settings.SF, 22050) << name;
+    EXPECT_EQ(Playback.data_start, 257) << name;
+    EXPECT_EQ(Playback.data_bytes, 20) << name;
+  }
+}
+
 TEST_F(PlaybackTest, AWavFilesFirstSampleIsAtOffset44AndAStartTimeSkipsWholeSamples) {
   folder.Write("T.WAV", WavHeaderBytes(1, 22050, 2, 16, 44 + 8) + Samples({7, 8, 9, 10}));
   ASSERT_TRUE(ReadPlayHeader("t.wav"));

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/sound_file_decode.h"
 #include "platform/user_file.h"
 
 namespace velka {
@@ -65,9 +66,20 @@ std::unique_ptr<SoundFileSource> SoundFileSource::Open(const std::string& path, 
     return nullptr;
   }
   SF_INFO info{};
-  SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+  struct Opening {
+    int fd;
+    SF_INFO* info;
+    SNDFILE* file;
+  } opening{fd, &info, nullptr};
+  WithoutLibraryChatter(
+      [](void* o) {
+        auto* op = static_cast<Opening*>(o);
+        op->file = sf_open_fd(op->fd, SFM_READ, op->info, SF_FALSE);
+      },
+      &opening);
+  SNDFILE* file = opening.file;
   if (file == nullptr) {
-    *message = "cannot read the sound file " + path + ": " + sf_strerror(nullptr);
+    *message = NotASoundFileMessage(path, SoundFormatOf(fd, path));
     close(fd);
     return nullptr;
   }
