@@ -13,6 +13,7 @@
 
 #include "platform/dos_file.h"
 #include "platform/platform.h"
+#include "platform/quiet_stderr.h"
 #include "platform/user_file.h"
 
 namespace velka {
@@ -91,24 +92,6 @@ std::string SoundFormatOfExtension(std::string_view name) {
   for (const auto& [known, kind] : kKinds)
     if (extension == known) return kind;
   return {};
-}
-
-void WithoutLibraryChatter(void (*work)(void*), void* context) {
-  std::fflush(stderr);
-  const int saved = dup(STDERR_FILENO);
-  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved < 0 || null < 0) {
-    if (saved >= 0) close(saved);
-    if (null >= 0) close(null);
-    work(context);
-    return;
-  }
-  dup2(null, STDERR_FILENO);
-  close(null);
-  work(context);
-  std::fflush(stderr);
-  dup2(saved, STDERR_FILENO);
-  close(saved);
 }
 
 std::string FileRateMessage(std::string_view name, long long rate) {
@@ -209,20 +192,8 @@ int Decode(std::string_view dos_name, int channel, DecodedSound* out, std::strin
 }  // namespace
 
 int DecodeSoundFile(std::string_view dos_name, int channel, DecodedSound* out, std::string* message) {
-  struct Call {
-    std::string_view dos_name;
-    int channel;
-    DecodedSound* out;
-    std::string* message;
-    int status;
-  } call{dos_name, channel, out, message, -1};
-  WithoutLibraryChatter(
-      [](void* context) {
-        auto* c = static_cast<Call*>(context);
-        c->status = Decode(c->dos_name, c->channel, c->out, c->message);
-      },
-      &call);
-  return call.status;
+  QuietStderr quiet;  // the decoders' own complaints; the outcome is `message`
+  return Decode(dos_name, channel, out, message);
 }
 
 }  // namespace velka

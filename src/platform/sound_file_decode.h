@@ -44,11 +44,6 @@ std::string SoundFormatInFile(std::string_view dos_name);
 // brackets only when the kind is known.
 std::string NotASoundFileMessage(std::string_view name, const std::string& format);
 
-// Runs `work` with the process's standard error going nowhere: the decoding
-// libraries (libmpg123 among them) print their own complaints there, which
-// are not the user's business; the program says in one line what failed.
-void WithoutLibraryChatter(void (*work)(void*), void* context);
-
 // A final "#N" (N a number from 1) split off a name: the channel, or 1 when
 // there is none; `name` keeps the rest.
 int SplitChannelSuffix(std::string* name);

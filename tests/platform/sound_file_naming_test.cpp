@@ -10,6 +10,7 @@
 
 #include "platform/dos_file.h"
 #include "platform/platform.h"
+#include "platform/quiet_stderr.h"
 #include "platform/sound_file_decode.h"
 #include "platform/temp_folder.h"
 
@@ -68,13 +69,12 @@ TEST(SoundFormat, LibraryChatterDoesNotReachStandardError) {
   ASSERT_GE(file, 0);
   dup2(file, STDERR_FILENO);
   close(file);
-  WithoutLibraryChatter(
-      [](void*) {
-        std::fputs("[libmpg123] error: chatter through stdio\n", stderr);
-        const char raw[] = "ALSA lib chatter written straight to the descriptor\n";
-        if (write(STDERR_FILENO, raw, sizeof raw - 1) < 0) std::abort();
-      },
-      nullptr);
+  {
+    QuietStderr quiet;
+    std::fputs("[libmpg123] error: chatter through stdio\n", stderr);
+    const char raw[] = "ALSA lib chatter written straight to the descriptor\n";
+    if (write(STDERR_FILENO, raw, sizeof raw - 1) < 0) std::abort();
+  }
   std::fputs("the program's own line\n", stderr);
   std::fflush(stderr);
   dup2(saved, STDERR_FILENO);

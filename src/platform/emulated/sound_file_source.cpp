@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/quiet_stderr.h"
 #include "platform/sound_file_decode.h"
 #include "platform/user_file.h"
 
@@ -66,18 +67,11 @@ std::unique_ptr<SoundFileSource> SoundFileSource::Open(const std::string& path, 
     return nullptr;
   }
   SF_INFO info{};
-  struct Opening {
-    int fd;
-    SF_INFO* info;
-    SNDFILE* file;
-  } opening{fd, &info, nullptr};
-  WithoutLibraryChatter(
-      [](void* o) {
-        auto* op = static_cast<Opening*>(o);
-        op->file = sf_open_fd(op->fd, SFM_READ, op->info, SF_FALSE);
-      },
-      &opening);
-  SNDFILE* file = opening.file;
+  SNDFILE* file = nullptr;
+  {
+    QuietStderr quiet;  // the decoders' own complaints; the outcome is said below
+    file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+  }
   if (file == nullptr) {
     *message = NotASoundFileMessage(path, SoundFormatOf(fd, path));
     close(fd);
