@@ -125,6 +125,8 @@ void PlaceProgramDirectory(Dos& dos) {
   for (char drive = 'Z'; drive > 'C'; --drive) {
     if (dos.DriveMapped(drive)) continue;
     dos.MapDrive(drive, host);
+    // The program's own files: nothing the program does may change them.
+    dos.SetDriveReadOnly(drive, true);
     dos.SetProgramDirectory(std::string(1, drive) + ":\\");
     return;
   }

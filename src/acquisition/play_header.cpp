@@ -149,10 +149,13 @@ bool ReadPlayHeader(const std::string& name) {
   Playback.samples_read = 0;
   if (Playback.extension == "WAV") return ReadWav(file, channel);
   // A sound file of another kind that libsndfile knows (FLAC, AIFF, ...) is
-  // decoded; anything else is read as a sample file.
+  // decoded; a file whose first bytes show such a kind (Ogg, MP3, FLAC ...)
+  // that the library refuses is not taken for a sample file, which starts
+  // with its date: what is wrong with it is said in one line. Anything else
+  // is read as a sample file.
   if (!IsSampleFileExtension(Playback.extension)) {
     const int32_t rate = SoundFileRate(file);
-    if (rate > 0) return UseConverted(file, channel, rate);
+    if (rate > 0 || !SoundFormatInFile(file).empty()) return UseConverted(file, channel, rate);
   }
   return ReadSampleFile(file);
 }

@@ -40,6 +40,14 @@ class Dos {
   // current folder; an empty one unmaps the drive.
   void MapDrive(char drive, std::string host_folder);
   bool DriveMapped(char drive) const;
+  // The drive that holds the program's own folder (its help and menu files)
+  // is read-only: creating, writing, deleting and renaming there are
+  // refused. Mapping a drive afresh makes it writable again; Reset too.
+  void SetDriveReadOnly(char drive, bool read_only);
+  bool DriveReadOnly(char drive) const;
+  // Empty when a file may be written at the DOS path; otherwise the one
+  // line that says why not, naming the drive.
+  std::string WriteRefusal(std::string_view dos_path) const;
 
   // Host path for a DOS path ("C:\DATA\X.DAP", "x.dap", "DATA/X.DAP"),
   // resolved against the current drive and directory. Existing components are
@@ -139,6 +147,7 @@ class Dos {
   // kHostProgramRefused. None (the default) lets everything run.
   using HostProgramGate = std::function<bool(std::string_view command_line)>;
   void SetHostProgramGate(HostProgramGate gate) { host_program_gate_ = std::move(gate); }
+  const HostProgramGate& GetHostProgramGate() const { return host_program_gate_; }
   // Whether the line may run: it starts no host program, or the gate lets it.
   bool HostProgramAllowed(std::string_view command_line, bool shell) const;
 
@@ -152,6 +161,7 @@ class Dos {
   int RunProgram(const std::vector<std::string>& words, std::string* message);
 
   std::string drives_[26];
+  bool read_only_[26] = {};
   char current_drive_ = 'C';
   std::string current_dir_[26];  // DOS form below the drive root, "" = root
   std::string program_directory_;

@@ -1,15 +1,19 @@
 #include "platform/sound_file_decode.h"
 
 #include <sndfile.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_file.h"
 #include "platform/platform.h"
+#include "platform/quiet_stderr.h"
 #include "platform/rate_converter.h"
 #include "platform/user_file.h"
 
@@ -20,8 +24,76 @@ namespace {
 constexpr sf_count_t kChunkFrames = RateConverter::kStepSamples;
 constexpr int64_t kLargestData = INT32_MAX - 1;
 
+// Why the library refused the file, in a few words that fit the row.
+std::string OpenFailure() {
+  switch (sf_error(nullptr)) {
+    case SF_ERR_UNRECOGNISED_FORMAT: return "not recognised";
+    case SF_ERR_MALFORMED_FILE: return "malformed";
+    case SF_ERR_UNSUPPORTED_ENCODING: return "an encoding it does not read";
+    default: return "damaged or of a variant it does not read";
+  }
+}
+
+// The kind of file the first bytes show, when they show one. A sample file
+// starts with its date in digits, so it never shows one.
+std::string FormatOfBytes(const unsigned char* head, long got) {
+  if (got < 4) return {};
+  auto starts = [&](const char* magic) { return std::memcmp(head, magic, std::strlen(magic)) == 0; };
+  if (starts("OggS")) return "Ogg";
+  if (starts("fLaC")) return "FLAC";
+  if (starts("ID3") || (head[0] == 0xFF && (head[1] & 0xE0) == 0xE0)) return "MP3";
+  if (starts("FORM")) return "AIFF";
+  if (starts("RIFF") || starts("RIFX") || starts("RF64")) return "WAV";
+  if (starts(".snd")) return "AU";
+  if (starts("caff")) return "CAF";
+  return {};
+}
+
+std::string SniffedFormat(int fd) {
+  unsigned char head[12] = {};
+  return FormatOfBytes(head, static_cast<long>(pread(fd, head, sizeof head, 0)));
+}
+
 
 }  // namespace
+
+std::string SoundFormatOf(int fd, std::string_view name) {
+  const std::string sniffed = SniffedFormat(fd);
+  return sniffed.empty() ? SoundFormatOfExtension(name) : sniffed;
+}
+
+std::string SoundFormatInFile(std::string_view dos_name) {
+  int error = 0;
+  const int16_t handle = DosOpen(dos_name, FileAccess::kRead, kShareDenyNone, &error);
+  if (handle == kNoHandle) return {};
+  unsigned char head[12] = {};
+  const int32_t got = DosRead(handle, head, sizeof head, &error);
+  DosClose(handle);
+  return FormatOfBytes(head, got);
+}
+
+std::string NotASoundFileMessage(std::string_view name, const std::string& format) {
+  return std::string(name) + " is not a sound file this program reads" +
+         (format.empty() ? std::string() : " (" + format + ", " + OpenFailure() + ")");
+}
+
+std::string SoundFormatOfExtension(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {};
+  std::string extension(name.substr(dot + 1));
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  static constexpr std::pair<const char*, const char*> kKinds[] = {
+      {"MP3", "MP3"},   {"MP2", "MP2"},   {"OGG", "Ogg"},   {"OGA", "Ogg"},   {"OPUS", "Opus"},
+      {"FLAC", "FLAC"}, {"FLA", "FLAC"},  {"AIF", "AIFF"},  {"AIFF", "AIFF"}, {"AIFC", "AIFF"},
+      {"AU", "AU"},     {"SND", "AU"},    {"CAF", "CAF"},   {"W64", "W64"},   {"RF64", "RF64"},
+      {"VOC", "VOC"},   {"SVX", "8SVX"},  {"PAF", "PAF"},   {"MAT", "MAT"},   {"SF", "IRCAM"},
+      {"NIST", "NIST"}, {"SPH", "NIST"},  {"XI", "XI"},     {"SDS", "SDS"},   {"AVR", "AVR"},
+      {"WVE", "WVE"},   {"MPC", "MPC"},   {"HTK", "HTK"},
+  };
+  for (const auto& [known, kind] : kKinds)
+    if (extension == known) return kind;
+  return {};
+}
 
 std::string FileRateMessage(std::string_view name, long long rate) {
   return std::string(name) + " has a sampling rate of " + std::to_string(rate) +
@@ -48,6 +120,7 @@ int32_t SoundFileRate(std::string_view dos_name) {
   int status = kUserFileMissing;
   const int input = path.empty() ? -1 : OpenUserFile(path, &why, &status, dos_name);
   if (input < 0) return 0;
+  QuietStderr quiet;  // a decoder's complaints about a file it refuses
   SF_INFO info{};
   SNDFILE* file = sf_open_fd(input, SFM_READ, &info, SF_TRUE);
   if (file == nullptr) return 0;
@@ -55,7 +128,9 @@ int32_t SoundFileRate(std::string_view dos_name) {
   return info.samplerate > 0 ? info.samplerate : 0;
 }
 
-int DecodeSoundFile(std::string_view dos_name, int channel, int to_rate, DecodedSound* out, std::string* message) {
+namespace {
+
+int Decode(std::string_view dos_name, int channel, int to_rate, DecodedSound* out, std::string* message) {
   const std::string path = Pc().dos.HostPath(dos_name);
   // Only a regular file: a FIFO would block the open, a device never end.
   std::string why;
@@ -66,9 +141,10 @@ int DecodeSoundFile(std::string_view dos_name, int channel, int to_rate, Decoded
     return -1;
   }
   SF_INFO info{};
+  const std::string format = SoundFormatOf(input, dos_name);
   SNDFILE* file = sf_open_fd(input, SFM_READ, &info, SF_TRUE);
   if (file == nullptr) {
-    *message = std::string(dos_name) + ": not a sound file that can be read (" + sf_strerror(nullptr) + ")";
+    *message = NotASoundFileMessage(dos_name, format);
     return -1;
   }
   if (info.samplerate < kLowestFileRate || info.samplerate > kHighestFileRate) {
@@ -148,6 +224,13 @@ int DecodeSoundFile(std::string_view dos_name, int channel, int to_rate, Decoded
   out->data_bytes = static_cast<int32_t>(std::min(data_bytes, kLargestData));
   out->channels = info.channels;
   return 0;
+}
+
+}  // namespace
+
+int DecodeSoundFile(std::string_view dos_name, int channel, int to_rate, DecodedSound* out, std::string* message) {
+  QuietStderr quiet;  // the decoders' own complaints; the outcome is `message`
+  return Decode(dos_name, channel, to_rate, out, message);
 }
 
 }  // namespace velka

@@ -36,6 +36,21 @@ int32_t SoundFileRate(std::string_view dos_name);
 // file's own rate. 0, or -1 with a one-line `message`.
 int DecodeSoundFile(std::string_view dos_name, int channel, int to_rate, DecodedSound* out, std::string* message);
 
+// The kind of sound file a name's extension stands for ("MP3", "Ogg",
+// "FLAC", "AIFF", ...), or empty when the extension names none.
+std::string SoundFormatOfExtension(std::string_view name);
+
+// The kind of sound file an open file's first bytes show, else its name's
+// extension; empty when neither tells.
+std::string SoundFormatOf(int fd, std::string_view name);
+// The kind of sound file the first bytes of a file (DOS name) show; empty
+// when they show none (a sample file, say).
+std::string SoundFormatInFile(std::string_view dos_name);
+// The one line for a file the library just refused to open (sf_open*):
+// "NAME is not a sound file this program reads (Ogg, malformed)", the part in
+// brackets only when the kind is known.
+std::string NotASoundFileMessage(std::string_view name, const std::string& format);
+
 // A final "#N" (N a number from 1) split off a name: the channel, or 1 when
 // there is none; `name` keeps the rest.
 int SplitChannelSuffix(std::string* name);

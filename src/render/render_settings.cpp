@@ -7,6 +7,7 @@
 #include "control/commands.h"
 #include "control/item_reader.h"
 #include "control/defaults.h"
+#include "control/host_consent.h"
 #include "control/program_state.h"
 #include "control/refresh.h"
 #include "control/setup_files.h"
@@ -69,6 +70,12 @@ std::vector<std::string> CommandPairs(const std::string& item) {
 }  // namespace
 
 bool PrepareRenderSettings(const RenderRequest& request, int file_rate, std::string* error) {
+  // A render starts no host program, whatever file its lines come from:
+  // each such line is named on stderr and skipped.
+  struct NoHostPrograms {
+    NoHostPrograms() { RefuseHostPrograms(true); }
+    ~NoHostPrograms() { RefuseHostPrograms(false); }
+  } no_host_programs;
   ClearProgramState();
   ClearQuitCommand();
   Settings.ProgName = kDefaultProgName;

@@ -339,7 +339,7 @@ TEST(Render, AStreamThatCannotBeRenderedIsRefusedOnOneLine) {
       {"head -c 10001 in.wav", "ends in the middle of a sample (1 of 2 bytes"},
       {"head -c 10003 in.au", "ends in the middle of a sample (3 of 4 bytes"},
       {"true", "on standard input is empty"},
-      {"cat text.txt", "cannot read the sound file on standard input"},
+      {"cat text.txt", "on standard input is not a sound file this program reads"},
       {"cat zero.wav", "on standard input has a sampling rate of 0 Hz"},
   };
   for (const Case& c : cases) {

@@ -15,6 +15,7 @@
 
 #include "platform/emulated/channel_words.h"
 #include "platform/emulated/stream_layout.h"
+#include "platform/quiet_stderr.h"
 #include "platform/sound_file_decode.h"
 #include "platform/user_file.h"
 
@@ -96,9 +97,13 @@ std::unique_ptr<SoundFileSource> SoundFileSource::OpenDescriptor(int fd, const s
     return nullptr;
   }
   SF_INFO info{};
-  SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+  SNDFILE* file = nullptr;
+  {
+    QuietStderr quiet;  // the decoders' own complaints; the outcome is said below
+    file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+  }
   if (file == nullptr) {
-    *message = "cannot read the sound file " + path + ": " + sf_strerror(nullptr);
+    *message = NotASoundFileMessage(path, SoundFormatOf(fd, path));
     close(fd);
     return nullptr;
   }
