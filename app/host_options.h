@@ -1,4 +1,4 @@
-// The host options of the velka program, before the DOS start argument.
+// The host options of the velka program and the DOS start argument among them.
 #pragma once
 #include <string>
 #include <utility>
@@ -22,7 +22,7 @@ struct HostOptions {
   bool no_card = false;
   bool help = false;
   bool list_inputs = false;
-  std::string start_argument;  // the words after the options, joined by blanks
+  std::string start_argument;  // the words that are not options, joined by blanks
   // Batch rendering (--render): the picture, and what goes with it.
   std::string render;  // OUT.png
   std::string csv;
@@ -79,6 +79,9 @@ inline constexpr const char* kUsage =
     "    parallel velka --render {.}.png --csv {.}.csv --input file:{} ::: *.wav\n"
     "  and across machines with its --sshlogin.\n"
     "  OK | GO             start a run at once; LOAD name: replay the setup file name.MY2\n"
+    "\n"
+    "Options may stand anywhere on the line (velka GO --input tone:440 takes both); the\n"
+    "words that are not options are the start argument, and so is every word after --.\n"
     "\n"
     "BLASTER (default \"A220 I5 D1 H5 P330 T6\") describes the card; set but empty, the\n"
     "program asks for the base port and the high DMA channel. Exit status: 0 when the\n"
