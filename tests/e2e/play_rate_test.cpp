@@ -73,5 +73,22 @@ TEST(PlayStart, FarPastTheEndPlaysNothing) {
   EXPECT_TRUE(Has(run, ">> QUIT"));
 }
 
+// A name that starts with "/" is a host file: PLAYFILE plays it from where
+// it is, outside every DOS drive, whatever the case the line was typed in.
+TEST(PlayHostFile, AnAbsoluteHostPathPlays) {
+  TempFolder folder;
+  TempFolder elsewhere;
+  elsewhere.Write("Takes/In.wav", SquareWav(8192));
+  const std::string path = elsewhere.path() + "/Takes/In.wav";
+  const ProgramRun run = RunVelka(folder, "{ENTER}PLAYFILE " + path + "{ENTER}{ENTER}0{ENTER}{WAIT 3}Q{ENTER}QUIT{ENTER}");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_FALSE(Has(run, "not found")) << run.transcript;
+  // The file's own header read, and the play's status line (8192 samples
+  // at 32000 s/s) drawn.
+  EXPECT_TRUE(Has(run, "/TAKES/IN.WAV 8192 s 32000 s/s\n")) << run.transcript;
+  EXPECT_TRUE(Has(run, "Sample rate     32000 \n"));
+  EXPECT_TRUE(Has(run, ">> QUIT"));
+}
+
 }  // namespace
 }  // namespace velka::test
