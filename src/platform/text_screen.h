@@ -21,6 +21,13 @@
 // are written. A line held when the transcript is changed or closed is
 // written as it stands, without a line end.
 //
+// A row rewritten in place (PrintAt at the same row and column again within
+// a second, as a run's status rows are at every frame) goes to the
+// transcript only when its text differs from what the transcript last got
+// there, and then at most once a second by the platform's clock (without
+// one, at every change), so that a day-long run's transcript stays small.
+// The screen itself always shows every write.
+//
 // The input cursor is an underline over the cell at the text cursor, drawn
 // over the picture and put back when it goes; it is not a character, so the
 // character memory and the transcript never see it. Anything written to the
@@ -111,6 +118,18 @@ class TextScreen {
   int cursor_row_ = 1;
   int cursor_col_ = 1;
   int8_t under_cursor_[kCursorLines][kCellWidth] = {};  // the pixels the cursor covers
+  // The last PrintAt of each row, for the rewrite rule above.
+  struct RowWrite {
+    bool valid = false;
+    int col = 0;
+    double drawn_at = 0;        // when it was last drawn
+    double transcribed_at = 0;  // when the transcript last got it
+    int length = 0;
+    char text[kTextColumns * 4];  // what the transcript last got (at most a wrapped row or so)
+  };
+  bool TranscribeRewrite(int row, int col, std::string_view bytes);
+  RowWrite rewrites_[kTextRows];
+  bool transcript_muted_ = false;
 };
 
 }  // namespace velka

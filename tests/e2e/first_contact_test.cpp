@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <vector>
 #include <string>
 
@@ -198,6 +200,48 @@ TEST(FirstContact, OptionsAfterTheStartArgumentAreTaken) {
   EXPECT_NE(run, std::string::npos) << transcript;
   EXPECT_LT(run, prompt) << transcript;
   EXPECT_NE(transcript.find("Input: 1000 Hz test tone"), std::string::npos);
+}
+
+// A status row rewritten at every frame goes to the transcript only when its
+// text changes, at most once a second: a steady tone's track row once, a
+// sweep's about once a second of the run. The figure for a day of the
+// sweep (the bytes of two minutes, times 720) stays under 20 MB.
+TEST(FirstContact, LongRunTranscriptStaysSmall) {
+  struct Case {
+    const char* input;
+    int fewest;  // track rows in the transcript
+    int most;
+  } cases[] = {
+      {"tone:1000", 1, 1},
+      {"sweep", 60, 121},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const Outcome outcome = Velka(folder, std::string("--headless --input ") + c.input +
+                                              " --keys '{ENTER}TRACK ON{ENTER}GO{ENTER}{WAIT 120}Q{ENTER}Q{ENTER}'"
+                                              " --transcript t.txt");
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const std::string transcript = ReadAll(folder / "t.txt");
+    const std::regex track("Track +([0-9]+) +([0-9]+) Hz");
+    int rows = 0;
+    double last_hz = -1;
+    int wraps = 0;  // a frequency below the one before: the sweep starting again
+    for (auto it = std::sregex_iterator(transcript.begin(), transcript.end(), track); it != std::sregex_iterator();
+         ++it, ++rows) {
+      const double hz = std::stod((*it)[2].str());
+      if (hz < last_hz) ++wraps;
+      last_hz = hz;
+      if (std::string(c.input) == "tone:1000") EXPECT_EQ(hz, 1000) << c.input;
+    }
+    EXPECT_LT(wraps * 4, rows) << c.input << ": the rows follow the sweep upwards";
+    EXPECT_GE(rows, c.fewest) << c.input;
+    EXPECT_LE(rows, c.most) << c.input;
+    const size_t run_start = transcript.find(" RUN: SPACE pause ");
+    ASSERT_NE(run_start, std::string::npos);
+    const double per_day = static_cast<double>(transcript.size() - run_start) * (86400.0 / 120.0);
+    EXPECT_LT(per_day, 20e6) << c.input;
+    std::printf("%s: %d track rows in 120 s; %.0f bytes of transcript a day\n", c.input, rows, per_day);
+  }
 }
 
 // The capture devices SDL sees (its dummy driver has one), numbered; a
