@@ -11,6 +11,8 @@ namespace velka {
 namespace {
 constexpr uint8_t kBlank = ' ';
 constexpr double kRewriteSeconds = 1.0;
+// A message written a few times at one place is not yet a status row.
+constexpr int kRewritesBeforeFilter = 3;
 }
 
 TextScreen::TextScreen() { std::memset(chars_, kBlank, sizeof chars_); }
@@ -56,7 +58,9 @@ bool TextScreen::TranscribeRewrite(int row, int col, std::string_view bytes) {
   Clock* clock = Pc().clock;
   const bool timed = clock != nullptr;
   const double now = timed ? clock->Seconds() : 0;
-  const bool rewrite = last.valid && last.col == col && now - last.drawn_at < kRewriteSeconds;
+  const bool again = last.valid && last.col == col && now - last.drawn_at < kRewriteSeconds;
+  last.streak = again ? last.streak + 1 : 0;
+  const bool rewrite = last.streak >= kRewritesBeforeFilter;
   const bool same = std::string_view(last.text, static_cast<size_t>(last.length)) == bytes;
   const bool transcribe = !rewrite || (!same && (!timed || now - last.transcribed_at >= kRewriteSeconds));
   last.valid = true;
@@ -84,6 +88,7 @@ void TextScreen::PrintAt(int row, int col, std::string_view bytes, int colour) {
 void TextScreen::ClearRow(int row) {
   HideCursor();
   if (row < 1 || row > kTextRows) return;
+  rewrites_[row - 1].valid = false;
   BlankRow(row);
   if (graphics_ != nullptr) {
     graphics_->FillBox(0, (row - 1) * kCellHeight, kScreenWidth - 1, row * kCellHeight - 1, 0);

@@ -21,8 +21,10 @@
 // are written. A line held when the transcript is changed or closed is
 // written as it stands, without a line end.
 //
-// A row rewritten in place (PrintAt at the same row and column again within
-// a second, as a run's status rows are at every frame) goes to the
+// A row rewritten in place (PrintAt at the same row and column, each time
+// within a second of the time before, from the fourth time on; a run's
+// status rows are rewritten at every frame; ClearRow or Clear ends the
+// streak) goes to the
 // transcript only when its text differs from what the transcript last got
 // there, and then at most once a second by the platform's clock (without
 // one, at every change), so that a day-long run's transcript stays small.
@@ -122,6 +124,7 @@ class TextScreen {
   struct RowWrite {
     bool valid = false;
     int col = 0;
+    int streak = 0;             // writes at that place in a row, each within a second of the one before
     double drawn_at = 0;        // when it was last drawn
     double transcribed_at = 0;  // when the transcript last got it
     int length = 0;

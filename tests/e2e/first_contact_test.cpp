@@ -203,7 +203,8 @@ TEST(FirstContact, OptionsAfterTheStartArgumentAreTaken) {
 }
 
 // A status row rewritten at every frame goes to the transcript only when its
-// text changes, at most once a second: a steady tone's track row once, a
+// text changes, at most once a second: a steady tone's track row only in
+// its first three writes (before the row counts as rewritten in place), a
 // sweep's about once a second of the run. The figure for a day of the
 // sweep (the bytes of two minutes, times 720) stays under 20 MB.
 TEST(FirstContact, LongRunTranscriptStaysSmall) {
@@ -212,7 +213,7 @@ TEST(FirstContact, LongRunTranscriptStaysSmall) {
     int fewest;  // track rows in the transcript
     int most;
   } cases[] = {
-      {"tone:1000", 1, 1},
+      {"tone:1000", 1, 3},
       {"sweep", 60, 121},
   };
   for (const Case& c : cases) {
