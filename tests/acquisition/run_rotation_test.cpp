@@ -49,16 +49,34 @@ class KeysAfter : public Keyboard {
   void (*prepare_)();
 };
 
+// Whether pixel (x, y) lies in the text of its text row: from the row's first
+// character to its last, blanks between them included.
+bool InText(int x, int y) {
+  const int row = y / 16 + 1, col = x / 8 + 1;
+  int first = 0, last = 0;
+  for (int c = 1; c <= 80; ++c)
+    if (Pc().text.CharAt(row, c) != ' ') {
+      if (first == 0) first = c;
+      last = c;
+    }
+  return first != 0 && col >= first && col <= last;
+}
+
 // Rows y0..y1 of `after` are rows y0..y1 of `before` with the columns c..r
-// moved to l.. and the columns l..c - 1 after them, up to r.
+// moved to l.. and the columns l..c - 1 after them, up to r. Text does not
+// move: pixels under it are as they were, and what came from under it is
+// the background.
 void ExpectSwapped(const std::vector<int>& before, LivePc& pc, int l, int c, int r, int y0, int y1) {
   int wrong = 0;
   for (int y = y0; y <= y1; ++y) {
     for (int x = l; x <= r; ++x) {
       const int from = x - l < r - c + 1 ? c + (x - l) : l + (x - l - (r - c + 1));
-      if (pc.Pixel(x, y) != before[y * 640 + from] && wrong++ < 5)
-        ADD_FAILURE() << "pixel " << x << "," << y << " is " << pc.Pixel(x, y) << ", column " << from << " had "
-                      << before[y * 640 + from];
+      const int expected = InText(x, y)      ? before[y * 640 + x]
+                           : InText(from, y) ? Settings.BACKC
+                                             : before[y * 640 + from];
+      if (pc.Pixel(x, y) != expected && wrong++ < 5)
+        ADD_FAILURE() << "pixel " << x << "," << y << " is " << pc.Pixel(x, y) << ", expected " << expected
+                      << " (column " << from << " had " << before[y * 640 + from] << ")";
     }
   }
   EXPECT_EQ(wrong, 0);

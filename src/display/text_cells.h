@@ -1,0 +1,22 @@
+// The text over the picture stays text: the few graphics that can reach the
+// text rows (the envelope's bars, the smart pause's rotation and the scroll
+// of a band) leave the cells that hold a character alone, so a status row
+// never moves with the picture nor is drawn over.
+#pragma once
+
+namespace velka {
+
+// Whether the text cell over pixel (x, y) is part of a row's text: it holds
+// a character, or is a blank between two that do.
+bool TextOverPixel(int x, int y);
+// Whether the text row over pixel row y holds a character in pixel columns
+// x0..x1.
+bool TextInPixelRow(int y, int x0, int x1);
+// The bar of DrawVerticalBar, skipping the cells of text.
+void DrawVerticalBarAroundText(int x, int y1, int y2, int colour);
+// After rows first..last of pixel columns left..right moved left by `step`:
+// what moved out from under text is painted `colour`, and the text of those
+// rows is drawn again where it stands.
+void MendTextAfterShift(int first, int last, int left, int right, int step, int colour);
+
+}  // namespace velka
