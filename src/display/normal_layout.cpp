@@ -131,8 +131,9 @@ void DrawRightHandScale() {
 
 void DrawWrapMarker(int x, int colour) {
   const int base = Layout.base_row;
-  ScreenLine(x, base + 10, x, base + 16, colour);
-  ScreenLine(x + 1, base + 12, x + 1, base + 14, colour);
+  // Under the band, where the status rows can begin: round their text.
+  VerticalLineAroundText(x, base + 10, base + 16, colour);
+  VerticalLineAroundText(x + 1, base + 12, base + 14, colour);
 }
 
 // The marker under the current column, moved only when that column is a

@@ -55,8 +55,8 @@ void RotateSlice(int y0, int y1, int l, int c, int r) {
 
 void EraseWrapMarker(int c, int colour) {
   const int base = Layout.base_row;
-  ScreenLine(c, base + 10, c, base + 16, colour);
-  ScreenLine(c + 1, base + 12, c + 1, base + 14, colour);
+  VerticalLineAroundText(c, base + 10, base + 16, colour);
+  VerticalLineAroundText(c + 1, base + 12, base + 14, colour);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "display/layout_parts.h"
 #include "display/vertical_bar.h"
 #include "display/video.h"
 #include "platform/platform.h"
@@ -37,12 +38,10 @@ int LastTextColumn(int text_row) {
 
 bool TextOverPixel(int x, int y) {
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return false;
-  // The blanks between the words of a row belong to its text.
+  // A row's text runs from its first column (the status rows are written
+  // from there, with a leading blank) to its last character.
   const int row = TextRowOf(y), col = TextColOf(x);
-  if (Pc().text.CharAt(row, col) != kBlank) return true;
-  for (int before = col - 1; before >= 1; --before)
-    if (Pc().text.CharAt(row, before) != kBlank) return LastTextColumn(row) > col;
-  return false;
+  return Pc().text.CharAt(row, col) != kBlank || LastTextColumn(row) > col;
 }
 
 bool TextInPixelRow(int y, int x0, int x1) {
@@ -59,6 +58,15 @@ void DrawVerticalBarAroundText(int x, int y1, int y2, int colour) {
   for (int y = top; y <= bottom;) {
     const int cell_end = std::min(bottom, (y / kCellHeight + 1) * kCellHeight - 1);
     if (!TextOverPixel(x, y)) DrawVerticalBar(x, y, cell_end, colour);
+    y = cell_end + 1;
+  }
+}
+
+void VerticalLineAroundText(int x, int y1, int y2, int colour) {
+  const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
+  for (int y = top; y <= bottom;) {
+    const int cell_end = std::min(bottom, (y / kCellHeight + 1) * kCellHeight - 1);
+    if (!TextOverPixel(x, y)) ScreenLine(x, y, x, cell_end, colour);
     y = cell_end + 1;
   }
 }

@@ -7,13 +7,15 @@
 namespace velka {
 
 // Whether the text cell over pixel (x, y) is part of a row's text: it holds
-// a character, or is a blank between two that do.
+// a character, or is a blank left of one (status rows start at column 1).
 bool TextOverPixel(int x, int y);
 // Whether the text row over pixel row y holds a character in pixel columns
 // x0..x1.
 bool TextInPixelRow(int y, int x0, int x1);
 // The bar of DrawVerticalBar, skipping the cells of text.
 void DrawVerticalBarAroundText(int x, int y1, int y2, int colour);
+// A vertical line from (x, y1) to (x, y2), skipping the cells of text.
+void VerticalLineAroundText(int x, int y1, int y2, int colour);
 // After rows first..last of pixel columns left..right moved left by `step`:
 // what moved out from under text is painted `colour`, and the text of those
 // rows is drawn again where it stands.

@@ -127,10 +127,13 @@ TEST_F(RunScreen, TheDefaultScreenWithFrameOneMatchesThePictureOfItsRules) {
     }
     if (x % 8 == 0)
       for (int r = 32; r <= 224; r += 32) p.Set(x - 1, base - r + 1, 5);
+    // The marker's rows from 400 on are text row 26, whose text it leaves
+    // alone (the row's text runs to its colour bar).
+    const int text26_end = 8 * static_cast<int>(row26.size() + 16);
     for (int pass = 0; pass < 2; ++pass) {
       const int at = pass == 0 ? marker : x, colour = pass == 0 ? 4 : 15;
-      p.Fill(at, base + 10, at, base + 16, colour);
-      p.Fill(at + 1, base + 12, at + 1, base + 14, colour);
+      p.Fill(at, base + 10, at, at < text26_end ? 399 : base + 16, colour);
+      if (at + 1 >= text26_end) p.Fill(at + 1, base + 12, at + 1, base + 14, colour);
     }
     marker = x;
   }
