@@ -17,6 +17,10 @@ int Starts[kMaxBlockSamples];
 // Direct schedule: the samples of the last block that did not fill a frame
 // (History[0..Carried-1]); the next block's first frame begins with them.
 int Carried = 0;
+// Direct schedule: samples at the front of the next block that come from
+// before the input (a run's first block begins with its history words); the
+// block's first frame begins after them.
+int Lead = 0;
 int16_t PackAccumulator[kMaxLines + 1];
 // The line of the frame that completes a packed column.
 int16_t FrameLine[kMaxLines + 1];
@@ -71,11 +75,12 @@ void KeepTail(const int16_t* block, int count, int end) {
 
 }  // namespace
 
-void ResetFrameSchedule() {
+void ResetFrameSchedule(int lead) {
   std::fill(std::begin(History), std::end(History), int16_t{0});
   std::fill(std::begin(PackAccumulator), std::end(PackAccumulator), int16_t{0});
   PackedFrames = 0;
   Carried = 0;
+  Lead = std::max(lead, 0);
 }
 
 int FrameStarts(int count, int* starts, int max) {
@@ -86,7 +91,17 @@ int FrameStarts(int count, int* starts, int max) {
     // 5, 6 or 7) leaves its tail for the first frame of the next block, so
     // every sample is analysed once and every frame holds FFT samples.
     const int fft = Settings.FFT;
-    for (int c = -Carried; c + fft <= count; c += fft) {
+    int c = -Carried;
+    if (Lead > 0 && Lead + fft <= count) {
+      // The first frame begins after the lead and overlaps the next one by
+      // it; the frames after it keep their places.
+      if (frames < max) starts[frames] = Lead;
+      ++frames;
+      c += fft;
+    } else if (Lead > 0) {
+      c = Lead;  // no frame fits behind the lead: the frames begin there
+    }
+    for (; c + fft <= count; c += fft) {
       if (frames < max) starts[frames] = c;
       ++frames;
     }
@@ -163,7 +178,8 @@ void ProcessBlock(const int16_t* block, int count, int lines, int ysize, ColumnS
     // Without a spectrum nothing is packed: every frame has its own column.
     if (pack == 1 || !analyse) ++ColumnX;
   }
-  if (direct) KeepTail(block, count, frames > 0 ? Starts[frames - 1] + fft : -Carried);
+  if (direct) KeepTail(block, count, frames > 0 ? Starts[frames - 1] + fft : std::min(Lead, count) - Carried);
+  Lead = 0;
 }
 
 }  // namespace velka

@@ -71,8 +71,12 @@ void TrackMode(const Command& c) {
   if (mode > 0) {
     const std::string name =
         asked ? InputText(kDataFilePrompt, Question::kNone) : Field(c.argument, 2);
-    S().TrackFile = DosShortName(name);
-    S().TrackFileOn = S().TrackFile.empty() ? 0 : 1;
+    // Without a name the track file keeps the one it has (TRACK.DAT from the
+    // defaults; the track file takes that name when it has none): a mode that
+    // saves data always has a file to save it in.
+    const std::string short_name = DosShortName(name);
+    if (!short_name.empty()) S().TrackFile = short_name;
+    S().TrackFileOn = 1;
   }
 }
 

@@ -3,6 +3,8 @@
 // devices only through this.
 #pragma once
 #include <string>
+
+#include "platform/card_position.h"
 #include "platform/card_wait.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
@@ -29,6 +31,7 @@ struct Platform {
   Graphics* graphics = nullptr;
   Host* host = nullptr;
   CardWait* card_wait = nullptr;  // the sound card, while one is installed
+  CardPosition* card_position = nullptr;  // the same card
   // Where the sample array sits in the real-mode address space; a setting so
   // that tests can place it anywhere.
   RealAddress sample_array_at{0x1F00, 0x0000};

@@ -10,13 +10,14 @@
 
 #include "platform/dos_file.h"
 #include "platform/platform.h"
+#include "platform/rate_converter.h"
 #include "platform/user_file.h"
 
 namespace velka {
 
 namespace {
 
-constexpr sf_count_t kChunkFrames = 4096;
+constexpr sf_count_t kChunkFrames = RateConverter::kStepSamples;
 constexpr int64_t kLargestData = INT32_MAX - 1;
 
 
@@ -24,7 +25,7 @@ constexpr int64_t kLargestData = INT32_MAX - 1;
 
 std::string FileRateMessage(std::string_view name, long long rate) {
   return std::string(name) + " has a sampling rate of " + std::to_string(rate) +
-         " Hz; rates from 1 Hz to 768 kHz are read";
+         " Hz; rates from 1 kHz to 768 kHz are read";
 }
 
 int SplitChannelSuffix(std::string* name) {
@@ -41,7 +42,20 @@ int SplitChannelSuffix(std::string* name) {
   return channel;
 }
 
-int DecodeSoundFile(std::string_view dos_name, int channel, DecodedSound* out, std::string* message) {
+int32_t SoundFileRate(std::string_view dos_name) {
+  const std::string path = Pc().dos.HostPath(dos_name);
+  std::string why;
+  int status = kUserFileMissing;
+  const int input = path.empty() ? -1 : OpenUserFile(path, &why, &status, dos_name);
+  if (input < 0) return 0;
+  SF_INFO info{};
+  SNDFILE* file = sf_open_fd(input, SFM_READ, &info, SF_TRUE);
+  if (file == nullptr) return 0;
+  sf_close(file);
+  return info.samplerate > 0 ? info.samplerate : 0;
+}
+
+int DecodeSoundFile(std::string_view dos_name, int channel, int to_rate, DecodedSound* out, std::string* message) {
   const std::string path = Pc().dos.HostPath(dos_name);
   // Only a regular file: a FIFO would block the open, a device never end.
   std::string why;
@@ -77,21 +91,42 @@ int DecodeSoundFile(std::string_view dos_name, int channel, DecodedSound* out, s
   // Doubles at full scale 1.0 take integer data of any width exactly; float
   // data beyond full scale is clipped.
   sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+  RateConverter converter;
+  const int rate = to_rate > 0 ? to_rate : info.samplerate;
+  if (rate != info.samplerate && !converter.Open(info.samplerate, rate, message)) {
+    sf_close(file);
+    std::fclose(temporary);
+    return -1;
+  }
   std::vector<double> frames(static_cast<size_t>(kChunkFrames) * info.channels);
-  std::vector<unsigned char> bytes(static_cast<size_t>(kChunkFrames) * 2);
+  std::vector<int16_t> samples(kChunkFrames);
+  std::vector<unsigned char> bytes;
   int64_t data_bytes = 0;
   bool ok = true;
+  // The samples of one chunk (or what the converter made of them) to the
+  // temporary file, little-endian.
+  auto write = [&](std::span<const int16_t> part) {
+    bytes.resize(part.size() * 2);
+    for (size_t i = 0; i < part.size(); ++i) {
+      bytes[2 * i] = static_cast<unsigned char>(part[i] & 0xFF);
+      bytes[2 * i + 1] = static_cast<unsigned char>((part[i] >> 8) & 0xFF);
+    }
+    ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), temporary) == bytes.size();
+    data_bytes += static_cast<int64_t>(part.size()) * 2;
+  };
   sf_count_t got;
   while (ok && data_bytes < kLargestData && (got = sf_readf_double(file, frames.data(), kChunkFrames)) > 0) {
     for (sf_count_t i = 0; i < got; ++i) {
       const double v = std::nearbyint(frames[static_cast<size_t>(i) * info.channels + channel - 1] * 32768.0);
-      const int16_t s = static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0));
-      bytes[2 * i] = static_cast<unsigned char>(s & 0xFF);
-      bytes[2 * i + 1] = static_cast<unsigned char>((s >> 8) & 0xFF);
+      samples[static_cast<size_t>(i)] = static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0));
     }
-    ok = std::fwrite(bytes.data(), 1, static_cast<size_t>(got) * 2, temporary) == static_cast<size_t>(got) * 2;
-    data_bytes += got * 2;
+    if (converter.Active())
+      write(converter.Convert(samples.data(), static_cast<int>(got)));
+    else
+      write({samples.data(), static_cast<size_t>(got)});
   }
+  if (converter.Active())
+    for (std::span<const int16_t> rest; ok && data_bytes < kLargestData && !(rest = converter.Flush()).empty();) write(rest);
   sf_close(file);
   if (!ok || std::fflush(temporary) != 0) {
     std::fclose(temporary);
@@ -108,7 +143,8 @@ int DecodeSoundFile(std::string_view dos_name, int channel, DecodedSound* out, s
   }
   DosSeek(handle, 1);
   out->handle = handle;
-  out->rate = info.samplerate;
+  out->rate = rate;
+  out->file_rate = info.samplerate;
   out->data_bytes = static_cast<int32_t>(std::min(data_bytes, kLargestData));
   out->channels = info.channels;
   return 0;

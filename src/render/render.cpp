@@ -141,13 +141,10 @@ int RenderFile(const RenderRequest& request, std::string* error) {
   const int decimate = std::max<int>(st.DECIMATE, 1);
   const int ysize = std::clamp<int>(st.YSIZE, 1, kMaxColumn);
   const int lines = NormalLayoutLines(st.FFT, ysize);
-  const int64_t total = static_cast<int64_t>(
-      std::floor(static_cast<double>(source->FileFrames()) * rate / source->FileRate()));
-  if (total <= 0) {
-    *error = "the sound file " + request.input_path + " holds no samples";
+  if (!source->Start(rate, &message)) {
+    *error = message;
     return 1;
   }
-  source->Start(rate, &message);
 
   // The CSV goes to its temporary file row by row, so that its rows take no
   // memory; it replaces the final name only after the picture is written.
@@ -162,19 +159,25 @@ int RenderFile(const RenderRequest& request, std::string* error) {
   }
   ColumnStore store(ysize);
   RenderSink sink(&store, with_csv ? &csv : nullptr, lines);
-  ResetFrameSchedule();
+  // As in a run, no frame analyses the silence ahead of the first block.
+  ResetFrameSchedule((kLead + decimate - 1) / decimate);
   SpectraCount = 0;
   ColumnX = 0;
   std::fill(BlockBuffer, BlockBuffer + kBlockBufferWords, int16_t{0});
-  Progress progress(request.progress, total);
+  // The samples expected, for the progress bar: the file's, at the rate
+  // analysed.
+  const int64_t expected = static_cast<int64_t>(
+      std::ceil(static_cast<double>(source->FileFrames()) * rate / source->FileRate()));
+  Progress progress(request.progress, expected);
   // Block k holds samples k*B - 9 .. k*B + B - 10 of the stream, as a live
   // block read 9 words early does: the first begins with 9 words of silence.
-  for (int64_t consumed = 0; consumed < total;) {
-    const int lead = consumed == 0 ? kLead : 0;
+  int64_t consumed = 0;
+  for (bool first = true;; first = false) {
+    const int lead = first ? kLead : 0;
     std::fill(BlockBuffer, BlockBuffer + lead, int16_t{0});
     const int wanted = block - lead;
-    const int got = static_cast<int>(std::min<int64_t>(wanted, total - consumed));
-    source->Read(BlockBuffer + lead, got);
+    const int got = source->ReadOnce(BlockBuffer + lead, wanted);
+    if (got == 0 && !first) break;
     std::fill(BlockBuffer + lead + got, BlockBuffer + block, int16_t{0});
     consumed += got;
     ConditionBlock();
@@ -184,6 +187,7 @@ int RenderFile(const RenderRequest& request, std::string* error) {
     const int filled = lead + got;
     ProcessBlock(BlockBuffer, (filled + decimate - 1) / decimate, lines, ysize, sink, sink);
     progress.At(consumed);
+    if (got < wanted) break;
   }
   if (store.Columns() == 0) {
     *error = "the sound file " + request.input_path + " is too short for one frame";
@@ -194,7 +198,7 @@ int RenderFile(const RenderRequest& request, std::string* error) {
   const bool packing = request.width > 0 && request.width < store.Columns();
   const ColumnStore packed = packing ? store.Packed(request.width) : ColumnStore(ysize);
   const ColumnStore& shown = packing ? packed : store;
-  IndexedPicture picture = request.axes ? PictureWithAxes(shown, request, store.Columns())
+  IndexedPicture picture = request.axes ? PictureWithAxes(shown, request, store.Columns(), source->FileRate())
                                         : PlainPicture(shown);
   if (!WriteIndexedPng(picture, request.png_path, error)) return 1;
   if (with_csv && !csv.Commit()) {

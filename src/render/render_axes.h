@@ -18,7 +18,9 @@ inline constexpr uint8_t kFrameInk = 17;
 IndexedPicture PlainPicture(const ColumnStore& columns);
 
 // The same band inside the axes; `analysed_columns` is the number of
-// columns before any packing, which sets the time scale.
-IndexedPicture PictureWithAxes(const ColumnStore& columns, const RenderRequest& request, int analysed_columns);
+// columns before any packing, which sets the time scale. The title names
+// `file_rate` when the analysis ran at another rate.
+IndexedPicture PictureWithAxes(const ColumnStore& columns, const RenderRequest& request, int analysed_columns,
+                               int file_rate);
 
 }  // namespace velka

@@ -20,9 +20,6 @@ namespace velka {
 
 namespace {
 
-constexpr int kLowestRate = 4600;
-constexpr int kHighestRate = 44100;
-
 bool Run(const std::string& line, std::string* error) {
   const int reports = ReportCount();
   const int replies = ReplyCount();
@@ -78,11 +75,6 @@ bool PrepareRenderSettings(const RenderRequest& request, int file_rate, std::str
   Settings.ProgAuthor = kDefaultProgAuthor;
   SetDefaults();
   Settings.MaxBlock = kMaxBlock;
-  // The file's own rate, so that its whole band is analysed; the setup
-  // files and the command line may still choose another one, and the file
-  // is then resampled to it as a live file input is.
-  if (file_rate >= kLowestRate && file_rate <= kHighestRate && !Run("SF " + std::to_string(file_rate), error))
-    return false;
   if (Pc().dos.Exists("MYVELKA.MY2") && !Run("LOAD MYVELKA", error)) return false;
   if (!request.load_name.empty() && !Run("LOAD " + request.load_name, error)) return false;
   // The command text is read as a setup file is, item by item (commas
@@ -92,6 +84,13 @@ bool PrepareRenderSettings(const RenderRequest& request, int file_rate, std::str
     if (item.find_first_not_of(' ') == std::string::npos) continue;
     for (const std::string& line : CommandPairs(item))
       if (!Run(line, error)) return false;
+  }
+  // The file's own rate, whatever it is, so that its whole band is analysed
+  // at its own times, unless a setup file or the command line chose a rate:
+  // the file is then converted to that one.
+  if (Program.RateCommands == 0) {
+    Settings.SF = static_cast<float>(file_rate);
+    Settings.RateCode = "DAP";
   }
   RefreshDerived();
   return true;

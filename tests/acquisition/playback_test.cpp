@@ -122,13 +122,13 @@ TEST_F(PlaybackTest, RatesAndDataFromTheHeaderOrTheExtension) {
 // a WAV file with one is refused on a line, a sample-file header with one
 // keeps the rate in force.
 TEST_F(PlaybackTest, RatesNoSoundFileHasAreNotTaken) {
-  for (int32_t rate : {0, -5, 768001}) {
+  for (int32_t rate : {0, -5, 999, 768001}) {
     folder.Write("R.WAV", WavHeaderBytes(1, rate, 2, 16, 44 + 8) + Samples({7, 8, 9, 10}));
     Settings.SF = 32000;
     EXPECT_FALSE(ReadPlayHeader("R.WAV")) << rate;
     EXPECT_EQ(Settings.SF, 32000) << rate;
     EXPECT_NE(ScreenText().find(" R.WAV has a sampling rate of " + std::to_string(rate) +
-                                " Hz; rates from 1 Hz to 768 kHz are read"),
+                                " Hz; rates from 1 kHz to 768 kHz are read"),
               std::string::npos)
         << rate << "\n" << ScreenText();
   }

@@ -209,7 +209,10 @@ TEST_F(CommandTableTest, Tracking) {
       {{}, "TRACKSET", {"", "", ""}, {{"TrackFrom", 0}, {"TrackTo", 0}, {"TrackThreshold", 0}}, {}},
       {{}, "TRACKMODE 1,LONGFILENAME.DATA", {}, {{"TRACKMODE", 1}, {"TrackFileOn", 1}},
        {{"TrackFile", "LONGFILE.DAT"}}},
-      {{}, "TRACKMODE 2", {}, {{"TRACKMODE", 2}, {"TrackFileOn", 0}}, {{"TrackFile", ""}}},
+      // Without a name the track file keeps its name: data are saved.
+      {{}, "TRACKMODE 2", {}, {{"TRACKMODE", 2}, {"TrackFileOn", 1}}, {{"TrackFile", "TRACK.DAT"}}},
+      {{}, "TRACKMODE", {"1", ""}, {{"TRACKMODE", 1}, {"TrackFileOn", 1}}, {{"TrackFile", "TRACK.DAT"}}},
+      {{"TRACKMODE 1,T.DAT"}, "TRACKMODE 2", {}, {{"TRACKMODE", 2}, {"TrackFileOn", 1}}, {{"TrackFile", "T.DAT"}}},
       {{}, "TRACKMODE 0,X.DAT", {}, {{"TRACKMODE", 0}, {"TrackFileOn", 0}}, {{"TrackFile", "TRACK.DAT"}}},
       {{}, "TRACKMODE", {"1", "T.DAT"}, {{"TRACKMODE", 1}, {"TrackFileOn", 1}}, {{"TrackFile", "T.DAT"}}},
       {{}, "TRACKMODE", {"0"}, {{"TRACKMODE", 0}}, {{"TrackFile", "TRACK.DAT"}}},

@@ -290,7 +290,7 @@ TEST_F(Robustness, TranscriptIsAppendedTo) {
 }
 
 // --input file: that is not a regular file is refused at once, as is a
-// rate outside 1 Hz .. 768 kHz.
+// rate outside 1 kHz .. 768 kHz.
 TEST_F(Robustness, InputFileThatCannotBeLoopedIsRefused) {
   ASSERT_EQ(mkfifo((folder / "pipe.wav").c_str(), 0644), 0);
   auto wave = [](uint32_t rate) {
@@ -319,9 +319,9 @@ TEST_F(Robustness, InputFileThatCannotBeLoopedIsRefused) {
   } cases[] = {
       {"file:pipe.wav", "velka: the sound file pipe.wav is a FIFO (named pipe), not a file: not read\n"},
       {"file:/dev/zero", "velka: the sound file /dev/zero is a device, not a file: not read\n"},
-      {"file:zero.wav", "velka: the sound file zero.wav has a sampling rate of 0 Hz; rates from 1 Hz to 768 kHz are read\n"},
+      {"file:zero.wav", "velka: the sound file zero.wav has a sampling rate of 0 Hz; rates from 1 kHz to 768 kHz are read\n"},
       {"file:fast.wav",
-       "velka: the sound file fast.wav has a sampling rate of 768001 Hz; rates from 1 Hz to 768 kHz are read\n"},
+       "velka: the sound file fast.wav has a sampling rate of 768001 Hz; rates from 1 kHz to 768 kHz are read\n"},
   };
   for (const Case& c : cases) {
     ProgramRun run = RunVelka(folder, "{ENTER}QUIT{ENTER}", "", kBlaster, std::string("--input ") + c.input);

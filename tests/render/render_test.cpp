@@ -9,6 +9,7 @@
 
 #include "e2e/program_run.h"
 #include "platform/headless/screenshot.h"
+#include "output/wav_file.h"
 #include "render/sound_files.h"
 
 namespace velka::test {
@@ -114,6 +115,59 @@ TEST(Render, TheFilesOwnRateIsAnalysedUnlessTheCommandsChooseOne) {
   EXPECT_LT(std::stod(resampled[2][1]), 14100);
 }
 
+// Every rate a recording may have is analysed as it is: the tone's line is
+// where the tone is, on every row, and each row's time is the file's own.
+struct RateTone {
+  int rate;
+  double hz;
+};
+
+class RenderAtOwnRate : public ::testing::TestWithParam<RateTone> {};
+
+TEST_P(RenderAtOwnRate, ThePeakIsTheTonesFrequencyWithinOneLineOnEveryRow) {
+  const RateTone c = GetParam();
+  TempFolder folder;
+  ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", c.rate, 1, c.rate / 2 + 4000, Tone(c.hz, c.rate)));
+  const ProgramRun run = Render(folder, "--render t.png --csv t.csv --axes --commands \"FFT 512,OVL 0\" --input file:tone.wav");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const auto rows = CsvRows(ReadAll(folder / "t.csv"));
+  // Whole frames of 512 samples after the 9 words of silence that lead.
+  ASSERT_EQ(static_cast<long>(rows.size()) - 1, (c.rate / 2 + 4000 + 9) / 512);
+  const double line_width = static_cast<double>(c.rate) / 512;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    ASSERT_EQ(rows[i].size(), 4u) << i;
+    EXPECT_NEAR(std::stod(rows[i][1]), c.hz, line_width) << "row " << i;
+    EXPECT_NEAR(std::stod(rows[i][0]), (i - 1) * 512.0 / c.rate, 1e-6) << "row " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, RenderAtOwnRate,
+                         ::testing::Values(RateTone{8000, 1000}, RateTone{11025, 2000}, RateTone{22050, 5000},
+                                           RateTone{44100, 15000}, RateTone{48000, 20000}, RateTone{96000, 30000},
+                                           RateTone{192000, 60000}, RateTone{384000, 45000}),
+                         [](const auto& info) { return std::to_string(info.param.rate); });
+
+// SF set by the commands converts the file: what lies above the new
+// Nyquist is taken away, not folded into the band. A loud 21 kHz tone of a
+// 48 kHz file would fold to 11 kHz at 32000 s/s and outshine the soft 5 kHz
+// one.
+TEST(Render, ASetRateConvertsTheFileWithNothingFoldedIntoTheBand) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteSoundFile(folder / "two.wav", 48000, 1, 48000 * 2, [](int, long i) {
+    const double t = static_cast<double>(i) / 48000;
+    return 0.6 * std::sin(2 * M_PI * 21000 * t) + 0.1 * std::sin(2 * M_PI * 5000 * t);
+  }));
+  const ProgramRun run = Render(folder, "--render c.png --csv c.csv --axes --commands \"FFT 512,SF 32000\" --input file:two.wav");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const auto rows = CsvRows(ReadAll(folder / "c.csv"));
+  // Two seconds at 32000 s/s in frames of 512 after the 9 words of lead.
+  ASSERT_EQ(static_cast<int>(rows.size()) - 1, (2 * 32000 + 9) / 512);
+  for (size_t i = 2; i + 1 < rows.size(); ++i) {
+    EXPECT_NEAR(std::stod(rows[i][1]), 5000, 32000.0 / 512) << "row " << i;
+    EXPECT_NEAR(std::stod(rows[i][0]), (i - 1) * 512.0 / 32000, 1e-6) << "row " << i;
+  }
+}
+
 TEST(Render, SeveralCommandsOnTheLineAllApply) {
   TempFolder folder;
   ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 32000, 1, 32000, Tone(1000, 32000)));
@@ -201,6 +255,42 @@ INSTANTIATE_TEST_SUITE_P(
         BadRender{"NoInput", "--render o.png", "--input file:"},
         BadRender{"GeneratorInput", "--render o.png --input tone:1000", "--input file:"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A declared rate outside 1 kHz .. 768 kHz is refused at once, before any
+// work: a 4 kB file at 1 sample a second would otherwise be drawn as an
+// hour of columns.
+TEST(Render, ARateOutsideTheReadRangeIsRefusedOnOneLine) {
+  struct Case {
+    int32_t rate;
+    int32_t data_bytes;
+  } cases[] = {{0, 200}, {1, 4000}, {999, 4000}, {768001, 4000}, {2000000, 4000}};
+  for (const Case& c : cases) {
+    TempFolder folder;
+    std::string samples(static_cast<size_t>(c.data_bytes), '\0');
+    for (size_t i = 0; i < samples.size(); i += 2) samples[i] = static_cast<char>(i * 7);
+    folder.Write("odd.wav", WavHeaderBytes(1, c.rate, 2, 16, 44 + c.data_bytes) + samples);
+    const ProgramRun run = Render(folder, "--render o.png --csv o.csv --input file:odd.wav");
+    EXPECT_EQ(run.status, 1) << c.rate;
+    EXPECT_NE(run.errors.find("odd.wav has a sampling rate of " + std::to_string(c.rate) + " Hz"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_EQ(Leftovers(folder, {"odd.wav", "errors.txt"}), std::vector<std::string>{}) << c.rate;
+  }
+}
+
+// The lowest and highest rates read are analysed, with the tone where it is.
+TEST(Render, TheBoundsOfTheReadRangeRender) {
+  for (int rate : {1000, 768000}) {
+    TempFolder folder;
+    const double hz = rate / 8.0 + rate / 100.0;
+    ASSERT_TRUE(WriteSoundFile(folder / "edge.wav", rate, 1, 20000, Tone(hz, rate)));
+    const ProgramRun run = Render(folder, "--render e.png --csv e.csv --axes --commands \"FFT 512\" --input file:edge.wav");
+    ASSERT_EQ(run.status, 0) << rate << " " << run.errors;
+    const auto rows = CsvRows(ReadAll(folder / "e.csv"));
+    ASSERT_GT(rows.size(), 10u) << rate;
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_NEAR(std::stod(rows[i][1]), hz, rate / 512.0) << rate << " row " << i;
+  }
+}
 
 TEST(Render, AFullDiskLeavesTheEarlierPictureAsItWas) {
   TempFolder folder;

@@ -8,19 +8,16 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/sound_file_decode.h"
 #include "platform/user_file.h"
 
 namespace velka {
 
 namespace {
 constexpr int kChunkFrames = 4096;
-// The sampling rates a sound file may have.
-constexpr int kLowestRate = 1;
-constexpr int kHighestRate = 768000;
 
 std::string RateMessage(const std::string& path, long long rate) {
-  return "the sound file " + path + " has a sampling rate of " + std::to_string(rate) +
-         " Hz; rates from 1 Hz to 768 kHz are read";
+  return FileRateMessage("the sound file " + path, rate);
 }
 
 uint32_t Le32(const unsigned char* p) {
@@ -58,8 +55,13 @@ std::unique_ptr<SoundFileSource> SoundFileSource::Open(const std::string& path, 
     *message = why.empty() ? "cannot read the sound file " + path + ": no such file" : "the sound file " + why;
     return nullptr;
   }
+  return OpenDescriptor(fd, path, channel, message);
+}
+
+std::unique_ptr<SoundFileSource> SoundFileSource::OpenDescriptor(int fd, const std::string& path, int channel,
+                                                                 std::string* message) {
   const long long header_rate = WaveHeaderRate(fd);
-  if (header_rate >= 0 && (header_rate < kLowestRate || header_rate > kHighestRate)) {
+  if (header_rate >= 0 && (header_rate < kLowestFileRate || header_rate > kHighestFileRate)) {
     *message = RateMessage(path, header_rate);
     close(fd);
     return nullptr;
@@ -79,7 +81,7 @@ std::unique_ptr<SoundFileSource> SoundFileSource::Open(const std::string& path, 
     *message = "the sound file " + path + " holds no samples";
     return nullptr;
   }
-  if (info.samplerate < kLowestRate || info.samplerate > kHighestRate) {
+  if (info.samplerate < kLowestFileRate || info.samplerate > kHighestFileRate) {
     *message = RateMessage(path, info.samplerate);
     return nullptr;
   }
@@ -103,18 +105,22 @@ std::unique_ptr<SoundFileSource> SoundFileSource::Open(const std::string& path, 
   else
     source->frames_.resize(static_cast<size_t>(kChunkFrames) * info.channels);
   source->chunk_.resize(kChunkFrames);
+  source->step_.resize(RateConverter::kStepSamples);
   return source;
 }
 
-bool SoundFileSource::Start(int rate, std::string*) {
+bool SoundFileSource::Start(int rate, std::string* message) {
   sf_seek(file_, 0, SEEK_SET);
   frames_in_chunk_ = 0;
   next_frame_ = 0;
-  step_ = rate > 0 ? static_cast<double>(file_rate_) / rate : 1.0;
-  frac_ = 0.0;
-  previous_ = NextFileSample();
-  current_ = NextFileSample();
-  return true;
+  file_ended_ = false;
+  ready_ = {};
+  converted_all_ = false;
+  if (rate <= 0 || rate == file_rate_) {
+    converter_.Close();
+    return true;
+  }
+  return converter_.Open(file_rate_, rate, message);
 }
 
 sf_count_t SoundFileSource::ReadFrames() {
@@ -122,13 +128,17 @@ sf_count_t SoundFileSource::ReadFrames() {
                 : sf_readf_double(file_, frames_.data(), kChunkFrames);
 }
 
-bool SoundFileSource::ReadChunk() {
+bool SoundFileSource::ReadChunk(bool loop) {
+  if (file_ended_) return false;
   sf_count_t got = ReadFrames();
-  if (got <= 0) {  // the end: round again from the start
+  if (got <= 0 && loop) {  // the end: round again from the start
     sf_seek(file_, 0, SEEK_SET);
     got = ReadFrames();
   }
-  if (got <= 0) return false;
+  if (got <= 0) {
+    file_ended_ = !loop;
+    return false;
+  }
   frames_in_chunk_ = static_cast<int>(got);
   next_frame_ = 0;
   if (pcm16_) {
@@ -145,47 +155,46 @@ bool SoundFileSource::ReadChunk() {
   return true;
 }
 
-int16_t SoundFileSource::NextFileSample() {
-  if (next_frame_ == frames_in_chunk_ && !ReadChunk()) return 0;
-  return chunk_[next_frame_++];
+int SoundFileSource::FileSamples(int16_t* out, int count, bool loop) {
+  int done = 0;
+  while (done < count) {
+    if (next_frame_ == frames_in_chunk_ && !ReadChunk(loop)) break;
+    const int n = std::min(count - done, frames_in_chunk_ - next_frame_);
+    std::copy(chunk_.begin() + next_frame_, chunk_.begin() + next_frame_ + n, out + done);
+    next_frame_ += n;
+    done += n;
+  }
+  return done;
 }
 
-void SoundFileSource::CopyFileSamples(int16_t* out, int count) {
-  while (count > 0) {
-    if (next_frame_ == frames_in_chunk_ && !ReadChunk()) {
-      std::fill(out, out + count, int16_t{0});
-      return;
+int SoundFileSource::Deliver(int16_t* out, int count, bool loop) {
+  if (!converter_.Active()) return FileSamples(out, count, loop);
+  // Whole steps of the file into the converter (looping, the step runs on
+  // over the file's start), its output handed out as it comes.
+  int done = 0;
+  while (done < count) {
+    if (ready_.empty()) {
+      if (converted_all_) break;
+      const int got = FileSamples(step_.data(), RateConverter::kStepSamples, loop);
+      ready_ = got > 0 ? converter_.Convert(step_.data(), got) : converter_.Flush();
+      if (got == 0 && ready_.empty()) converted_all_ = true;
+      continue;
     }
-    const int n = std::min(count, frames_in_chunk_ - next_frame_);
-    std::copy(chunk_.begin() + next_frame_, chunk_.begin() + next_frame_ + n, out);
-    next_frame_ += n;
-    out += n;
-    count -= n;
+    const int n = std::min<int>(count - done, static_cast<int>(ready_.size()));
+    std::copy(ready_.begin(), ready_.begin() + n, out + done);
+    ready_ = ready_.subspan(static_cast<size_t>(n));
+    done += n;
   }
+  return done;
 }
 
 int SoundFileSource::Read(int16_t* out, int count) {
-  if (step_ == 1.0 && count >= 2) {
-    // At the file's own rate every output sample is a file sample as it is:
-    // the two held ones, then the file's next ones straight from the chunk.
-    out[0] = previous_;
-    out[1] = current_;
-    CopyFileSamples(out + 2, count - 2);
-    previous_ = NextFileSample();
-    current_ = NextFileSample();
-    return count;
-  }
-  for (int i = 0; i < count; ++i) {
-    const double v = previous_ + (current_ - previous_) * frac_;
-    out[i] = static_cast<int16_t>(std::lround(v));
-    frac_ += step_;
-    while (frac_ >= 1.0) {
-      frac_ -= 1.0;
-      previous_ = current_;
-      current_ = NextFileSample();
-    }
-  }
+  const int got = Deliver(out, count, true);
+  // Only a file that can no longer be read gives fewer: silence then.
+  std::fill(out + got, out + count, int16_t{0});
   return count;
 }
+
+int SoundFileSource::ReadOnce(int16_t* out, int count) { return Deliver(out, count, false); }
 
 }  // namespace velka
