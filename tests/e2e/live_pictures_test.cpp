@@ -138,7 +138,9 @@ TEST(LivePictures, WrapPutsTheColumnAfterTheRightEdgeAtTheLeft) {
     int last = 0;
     for (int col = 1; col <= 80; ++col)
       if (Pc().text.CharAt(y / 16 + 1, col) != ' ') last = col;
-    if (ColumnX / 8 + 1 > last) EXPECT_EQ(pc.Pixel(ColumnX, y), 15) << "wrap marker, row " << y;
+    if (ColumnX / 8 + 1 > last) {
+      EXPECT_EQ(pc.Pixel(ColumnX, y), 15) << "wrap marker, row " << y;
+    }
   }
 }
 
