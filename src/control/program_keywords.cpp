@@ -37,11 +37,15 @@ void Load(const Command& c) {
   }
 }
 
+// A menu file that is not there is said at once (the menu page would show
+// only its prompt); the name is kept, so the file is shown once it exists.
 void MenuLoad(const Command& c) {
   std::string name;
   ArgText(" Menu to load ", c.argument, name);
   S().MenuMode = 0;
   S().MenuFile = DosShortName(name);
+  const std::string file = S().MenuFile + ".MYM";
+  if (!S().MenuFile.empty() && !Pc().dos.Exists(file)) ReportAndWait(" " + UpperCased(file) + ": file not found ");
 }
 
 // The command after the keyword in the case it was typed in, when the line

@@ -108,6 +108,7 @@ TEST_F(Robustness, MissingFilesAreNamed) {
       {"LOAD NOSUCH", " NOSUCH.MY2: file not found "},
       {"LFILE NOSUCH", " NOSUCH.LUT: file not found "},
       {"PLAYFILE NOSUCH.WAV", " NOSUCH.WAV: file not found"},
+      {"MENULOAD NOSUCH", " NOSUCH.MYM: file not found "},
   };
   for (const Case& c : cases) {
     TempFolder here;
