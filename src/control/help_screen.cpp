@@ -83,7 +83,7 @@ bool ShowHelpPages(const std::string& dos_file) {
     if (!shown) ShowPage(rows, page, pages);
     shown = true;
     const int key = WaitKey();
-    if (key == kNoKey || key == key::kEsc) break;
+    if (key == kNoKey || key == key::kEsc || key == 'Q') break;
     if (key == key::kSpace || key == key::kEnter || key == key::kPgDn) {
       ++page;
       shown = false;

@@ -6,7 +6,7 @@
 namespace velka {
 
 // Space, Enter or PgDn show the next page (after the last one: back),
-// PgUp or Backspace the one before, Esc goes back. The screen is cleared
+// PgUp or Backspace the one before, Esc (or Q) goes back. The screen is cleared
 // afterwards. False when the file cannot be read.
 bool ShowHelpPages(const std::string& dos_file);
 

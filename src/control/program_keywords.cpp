@@ -121,6 +121,7 @@ constexpr KeywordEntry kProgramKeywords[] = {
     {"RUN", Shell},
     {"EDIT", Edit},
     {"HELP", Help},
+    {"?", Help},
     {"KM2718", Km2718},
     {"KM3141", Km3141},
     {"IDSL", [](const Command&) { IdslCommand(); }},

@@ -149,6 +149,13 @@ TEST(FirstContact, HelpShowsTheProgramsOwnHelpFile) {
   EXPECT_LT(second, page2);
   EXPECT_EQ(on_screen.find(" Help page 3 of "), std::string::npos) << "Esc went back";
   EXPECT_NE(on_screen.find(">> Q\n", page2), std::string::npos) << "the menu came back";
+  // "?" is HELP too; Q leaves the pages as Esc does.
+  const Outcome asked = Velka(folder, "--headless --keys '{ENTER}?{ENTER}QQ{ENTER}' --transcript q.txt", "-u PAGER");
+  EXPECT_EQ(asked.status, 0) << asked.errors;
+  const std::string question = ReadAll(folder / "q.txt");
+  const size_t shown_page = question.find(" Help page 1 of ");
+  EXPECT_NE(shown_page, std::string::npos) << question;
+  EXPECT_NE(question.find(">> Q\n", shown_page), std::string::npos) << question;
 }
 
 // The key that ends the wait after a message keeps its click and beep, and
