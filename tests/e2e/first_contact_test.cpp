@@ -239,7 +239,9 @@ TEST(FirstContact, LongRunTranscriptStaysSmall) {
       const double hz = std::stod((*it)[2].str());
       if (hz < last_hz) ++wraps;
       last_hz = hz;
-      if (std::string(c.input) == "tone:1000") EXPECT_EQ(hz, 1000) << c.input;
+      if (std::string(c.input) == "tone:1000") {
+        EXPECT_EQ(hz, 1000) << c.input;
+      }
     }
     EXPECT_LT(wraps * 4, rows) << c.input << ": the rows follow the sweep upwards";
     EXPECT_GE(rows, c.fewest) << c.input;
