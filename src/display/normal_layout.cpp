@@ -32,10 +32,10 @@ void AdvanceAtRightEdge() {
   if (g.scroll_step > 0) {
     if (ColumnX < g.right_edge) return;
     ScrollRowsLeft(g.top_row + 1, g.base_row, g.scroll_step);
-    MendTextAfterShift(g.top_row + 1, g.base_row, g.left_edge, g.right_edge, g.scroll_step, 0);
+    MendTextAfterShift(g.top_row + 1, g.base_row, g.left_edge, g.scroll_step);
     if (g.has_envelope_band) {
       ScrollRowsLeft(g.envelope_first_row, g.envelope_last_row, g.scroll_step);
-      MendTextAfterShift(g.envelope_first_row, g.envelope_last_row, g.left_edge, g.right_edge, g.scroll_step, 0);
+      MendTextAfterShift(g.envelope_first_row, g.envelope_last_row, g.left_edge, g.scroll_step);
     }
     ColumnX = static_cast<int16_t>(g.right_edge - g.scroll_step);
   } else if (ColumnX > g.right_edge) {

@@ -14,20 +14,6 @@ namespace {
 constexpr uint8_t kBlank = ' ';
 
 int TextRowOf(int y) { return y / kCellHeight + 1; }
-int TextColOf(int x) { return x / kCellWidth + 1; }
-
-void RedrawCharacters(int text_row) {
-  Graphics* graphics = Pc().graphics;
-  const TextScreen& text = Pc().text;
-  if (graphics == nullptr) return;
-  for (int col = 1; col <= kTextColumns; ++col) {
-    const uint8_t ch = text.CharAt(text_row, col);
-    if (TextOverPixel((col - 1) * kCellWidth, (text_row - 1) * kCellHeight))
-      graphics->DrawCell(text_row, col, ch, text.ColourAt(text_row, col), 0);
-  }
-}
-
-}  // namespace
 
 // The last column of a text row that holds a character; 0 when none does.
 int LastTextColumn(int text_row) {
@@ -36,21 +22,25 @@ int LastTextColumn(int text_row) {
   return 0;
 }
 
-bool TextOverPixel(int x, int y) {
-  if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return false;
-  // A row's text runs from its first column (the status rows are written
-  // from there, with a leading blank) to its last character.
-  const int row = TextRowOf(y), col = TextColOf(x);
-  return Pc().text.CharAt(row, col) != kBlank || LastTextColumn(row) > col;
+void RedrawCharacters(int text_row) {
+  Graphics* graphics = Pc().graphics;
+  const TextScreen& text = Pc().text;
+  if (graphics == nullptr) return;
+  const int last = LastTextColumn(text_row);
+  for (int col = 1; col <= last; ++col)
+    graphics->DrawCell(text_row, col, text.CharAt(text_row, col), text.ColourAt(text_row, col), 0);
 }
 
-bool TextInPixelRow(int y, int x0, int x1) {
-  if (y < 0 || y >= kScreenHeight) return false;
-  const int row = TextRowOf(y);
-  for (int col = TextColOf(std::max(0, x0)); col <= TextColOf(std::min(kScreenWidth - 1, x1)); ++col)
-    if (Pc().text.CharAt(row, col) != kBlank) return true;
-  return false;
-}
+// The first pixel column right of the text of the row over pixel row y: a
+// row's text runs from its first column (the status rows are written from
+// there, with a leading blank) to its last character.
+int TextEnd(int y) { return y < 0 || y >= kScreenHeight ? 0 : LastTextColumn(TextRowOf(y)) * kCellWidth; }
+
+}  // namespace
+
+bool TextOverPixel(int x, int y) { return x >= 0 && x < TextEnd(y); }
+
+bool TextInPixelRow(int y, int x0, int x1) { return TextEnd(y) > std::max(0, x0) && x1 >= 0; }
 
 void DrawVerticalBarAroundText(int x, int y1, int y2, int colour) {
   const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
@@ -71,19 +61,18 @@ void VerticalLineAroundText(int x, int y1, int y2, int colour) {
   }
 }
 
-void MendTextAfterShift(int first, int last, int left, int right, int step, int colour) {
+void MendTextAfterShift(int first, int last, int left, int step) {
+  if (step <= 0) return;
   first = std::max(first, 0);
   last = std::min(last, kScreenHeight - 1);
+  // Text runs from the first column: what moved left from under it is
+  // still under it, and what moved in from its right is covered again.
   int mended_row = 0;
   for (int y = first; y <= last; ++y) {
-    if (!TextInPixelRow(y, left, right)) continue;
-    for (int x = left; x + step <= right; ++x)
-      if (TextOverPixel(x + step, y) && !TextOverPixel(x, y)) PutPixel(x, y, colour);
     const int row = TextRowOf(y);
-    if (row != mended_row) {
-      mended_row = row;
-      RedrawCharacters(row);
-    }
+    if (row == mended_row || TextEnd(y) <= left) continue;
+    mended_row = row;
+    RedrawCharacters(row);
   }
 }
 

@@ -16,9 +16,8 @@ bool TextInPixelRow(int y, int x0, int x1);
 void DrawVerticalBarAroundText(int x, int y1, int y2, int colour);
 // A vertical line from (x, y1) to (x, y2), skipping the cells of text.
 void VerticalLineAroundText(int x, int y1, int y2, int colour);
-// After rows first..last of pixel columns left..right moved left by `step`:
-// what moved out from under text is painted `colour`, and the text of those
-// rows is drawn again where it stands.
-void MendTextAfterShift(int first, int last, int left, int right, int step, int colour);
+// After rows first..last moved left by `step` from pixel column `left` on:
+// the text of those rows is drawn again where it stands.
+void MendTextAfterShift(int first, int last, int left, int step);
 
 }  // namespace velka

@@ -1,5 +1,6 @@
 // Text on the run screen stays text: after five seconds of a default run,
-// and after the smart pause P has rotated the picture into time order, the
+// after the smart pause P has rotated the picture into time order, and
+// after the band has scrolled (S64) for twelve seconds, the
 // caption and the status rows 26 to 28 read back from the screen as the
 // text they were drawn as, glyph for glyph, in the same places.
 #include <gtest/gtest.h>
@@ -91,7 +92,11 @@ TEST(RunText, CaptionAndStatusRowsReadAsDrawnAfterFiveSecondsAndAfterP) {
   for (const std::string& row : rows) ASSERT_GT(row.size(), 20u) << run.transcript;
   const std::string caption = " 0 - 14000 Hz  5120 ms ";
   ASSERT_NE(run.transcript.find(caption), std::string::npos);
-  for (const char* shot : {"run.png", "paused.png"}) {
+  // The same in the scroll mode, after the band has scrolled for a while.
+  const ProgramRun scrolled =
+      RunVelka(folder, "{ENTER}S64{ENTER}GO{ENTER}{WAIT 12}{SHOT scrolled.png}Q{ENTER}Q{ENTER}", "", "A220 I5 D1 H5 P330 T6");
+  ASSERT_EQ(scrolled.status, 0) << scrolled.errors;
+  for (const char* shot : {"run.png", "paused.png", "scrolled.png"}) {
     RgbPicture picture;
     std::string error;
     ASSERT_TRUE(ReadPng(folder / shot, &picture, &error)) << error;
