@@ -3,6 +3,7 @@
 // start past the end of the file plays nothing.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 
@@ -85,7 +86,12 @@ TEST(PlayHostFile, AnAbsoluteHostPathPlays) {
   EXPECT_FALSE(Has(run, "not found")) << run.transcript;
   // The file's own header read, and the play's status line (8192 samples
   // at 32000 s/s) drawn.
-  EXPECT_TRUE(Has(run, "/TAKES/IN.WAV 8192 s 32000 s/s\n")) << run.transcript;
+  // (The status row is cut at the screen's edge: a long folder name leaves
+  // less of it.)
+  std::string status = path;
+  for (char& ch : status) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  status += " 8192 s 32000 s/s";
+  EXPECT_TRUE(Has(run, "\n" + status.substr(0, 70))) << status << "\n" << run.transcript;
   EXPECT_TRUE(Has(run, "Sample rate     32000 \n"));
   EXPECT_TRUE(Has(run, ">> QUIT"));
 }
