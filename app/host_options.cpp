@@ -12,7 +12,7 @@ namespace {
 
 bool IsValueOption(std::string_view name) {
   for (const char* option : {"--input", "--keys", "--screenshot", "--transcript", "--scale", "--lpt", "--drive",
-                             "--render", "--csv", "--commands", "--width"}) {
+                             "--render", "--csv", "--commands", "--width", "--clips"}) {
     if (name == option) return true;
   }
   return false;
@@ -49,6 +49,8 @@ bool SetValue(std::string_view name, const std::string& value, HostOptions* o, s
     o->scale = static_cast<int>(scale);
   } else if (name == "--render") {
     o->render = value;
+  } else if (name == "--clips") {
+    o->clips = value;
   } else if (name == "--csv") {
     o->csv = value;
   } else if (name == "--commands") {

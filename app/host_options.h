@@ -30,6 +30,7 @@ struct HostOptions {
   bool commands_given = false;
   bool axes = false;
   int width = 0;
+  std::string clips;  // --clips DIR
 };
 
 inline constexpr const char* kUsage =
@@ -67,7 +68,7 @@ inline constexpr const char* kUsage =
     "  --help (or -h)      this text\n"
     "\n"
     "velka --render OUT.png|- --input file:IN[#N] [--csv OUT.csv|-] [--commands \"TEXT\"]\n"
-    "      [--axes] [--width N] [LOAD name]\n"
+    "      [--axes] [--width N] [--clips DIR] [LOAD name]\n"
     "  analyses the whole sound file IN with the run's analysis (the settings of the\n"
     "  defaults, MYVELKA.MY2, LOAD name, then TEXT: commands separated by commas as in\n"
     "  a setup file, or keywords with their values one after the other, \"FFT 1024 OVL\n"
@@ -77,8 +78,10 @@ inline constexpr const char* kUsage =
     "  rate) and writes the spectrogram as an indexed PNG, one column per column a run\n"
     "  draws; --csv adds one row per column (time_s,peak_hz,peak_db,envelope), --axes\n"
     "  a frequency axis, time ticks, the colour bar and a title, --width N packs the\n"
-    "  columns into N (the highest level of each group); - for OUT.png or OUT.csv is\n"
-    "  standard output. Example:\n"
+    "  columns into N (the highest level of each group), --clips DIR writes the sound\n"
+    "  around each trigger event into DIR as EV0001.WAV ... with a line each in\n"
+    "  CLIPS.DAT (the trigger and TRIGCLIP before,after from TEXT or a setup file);\n"
+    "  - for OUT.png or OUT.csv is standard output. Example:\n"
     "    velka --render bird.png --csv bird.csv --commands \"FFT 1024 OVL 75\" --input file:bird.wav\n"
     "  A folder of files on all cores, with GNU parallel:\n"
     "    parallel velka --render {.}.png --csv {.}.csv --input file:{} ::: *.wav\n"

@@ -230,8 +230,9 @@ int main(int argc, char** argv) {
   }
   if (options.list_inputs) return ListInputs();
   if (!options.render.empty()) return RunRenderCommand(options);
-  if (!options.csv.empty() || options.commands_given || options.axes || options.width != 0)
-    return Fail("--csv, --commands, --axes and --width go with --render");
+  if (!options.csv.empty() || options.commands_given || options.axes || options.width != 0 ||
+      !options.clips.empty())
+    return Fail("--csv, --commands, --axes, --width and --clips go with --render");
   InputSpec input;
   if (!ParseInputOption(options.input, &input, &error)) return Fail(error);
   if (!CheckHostPaths(options, &error)) return Fail(error);

@@ -42,6 +42,7 @@ int RunRenderCommand(const HostOptions& options) {
   request.input_path = input.path;
   request.channel = input.channel;
   request.csv_path = options.csv;
+  request.clips_folder = options.clips;
   request.commands = options.commands;
   request.axes = options.axes;
   request.width = options.width;

@@ -15,6 +15,7 @@
 #include "analysis/frame_schedule.h"
 #include "display/layout.h"
 #include "display/overlays.h"
+#include "output/event_clips.h"
 #include "output/run_files.h"
 #include "platform/dos_file.h"
 #include "platform/number_text.h"
@@ -254,6 +255,8 @@ void PlayAndShow(PlayMode mode) {
   if (Pc().graphics != nullptr) Pc().graphics->Clear(0);
   Pc().text.Clear();
   PrepareDisplay();
+  // The clips' times are the file's: the first block is the start offset's.
+  StartClipSound(mode == PlayMode::kTone ? 0 : Playback.start_offset / 2);
   SpectraCount = 0;
   Run = RunState{};
   Playback.play_mode = mode;

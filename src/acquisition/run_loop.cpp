@@ -8,6 +8,7 @@
 #include "analysis/frame_schedule.h"
 #include "analysis/window.h"
 #include "display/layout.h"
+#include "output/event_clips.h"
 #include "platform/number_text.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -69,6 +70,8 @@ void RunLoop() {
   // run; no frame analyses them (after decimation: the samples they reach).
   const int decimate = std::max<int>(s.DECIMATE, 1);
   ResetFrameSchedule((kBlockLead + decimate - 1) / decimate);
+  // Nor do the event clips keep them.
+  StartClipSound(-kBlockLead);
   StartTransfer(TransferMode::kCapture16, 1, static_cast<int32_t>(RoundHalfEven(s.SF)));
   Run = RunState{};
   SpectraCount = 0;

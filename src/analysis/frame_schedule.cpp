@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/run_hooks.h"
 #include "analysis/spectrum.h"
 #include "settings/settings.h"
 
@@ -122,6 +123,7 @@ void ProcessBlock(const int16_t* block, int count, int lines, int ysize, ColumnS
   if (count > kMaxBlockSamples) count = kMaxBlockSamples;
   if (lines > kMaxLines) lines = kMaxLines;
   if (ysize > kMaxColumn) ysize = kMaxColumn;
+  TapBlock(block, count);
   // The zoomed view reads lines up to YSIZE + zoom offset.
   int analysed = lines;
   if (fft == 1024 && st.ZoomFactor == 2) analysed = std::max(analysed, std::min(kMaxLines, ysize + st.ZoomStart));

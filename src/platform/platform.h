@@ -16,6 +16,7 @@
 #include "platform/printer_port.h"
 #include "platform/speaker.h"
 #include "platform/text_screen.h"
+#include "platform/video_cycles.h"
 
 namespace velka {
 
@@ -32,6 +33,9 @@ struct Platform {
   Host* host = nullptr;
   CardWait* card_wait = nullptr;  // the sound card, while one is installed
   CardPosition* card_position = nullptr;  // the same card
+  // The display adapter's runs of pixel and byte cycles, when the adapter at
+  // the VGA ports and display memory offers them.
+  VideoCycles* video_cycles = nullptr;
   // Where the sample array sits in the real-mode address space; a setting so
   // that tests can place it anywhere.
   RealAddress sample_array_at{0x1F00, 0x0000};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "acquisition/block_conditioning.h"
@@ -11,6 +12,8 @@
 #include "analysis/envelope.h"
 #include "analysis/spectrum.h"
 #include "analysis/tracking.h"
+#include "output/event_clips.h"
+#include "output/trigger.h"
 #include "platform/emulated/sound_file_source.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
@@ -68,8 +71,18 @@ class RenderSink final : public ColumnSink, public FrameHook {
   // The envelope of each frame as the run measures it; a column keeps the
   // largest of its frames'.
   void AfterFrame(const int16_t* frame, int available, const int16_t* line, int lines) override {
+    const bool measured = (csv_ != nullptr || EventClipsOn()) && MeasureEnvelope(frame, available, line, lines);
+    if (EventClipsOn()) {
+      // The trigger of a run's normal layout, on the same envelope; its
+      // events become clips.
+      TriggerFrame test;
+      test.envelope_min = Envelope.min;
+      test.envelope_max = Envelope.max;
+      TestTrigger(test);
+      CountTriggerFrame();
+    }
     if (csv_ == nullptr) return;
-    if (MeasureEnvelope(frame, available, line, lines)) {
+    if (measured) {
       envelope_ = std::max(envelope_, Envelope.pp);
       row_.has_envelope = true;
     }
@@ -145,6 +158,16 @@ int RenderFile(const RenderRequest& request, std::string* error) {
     *error = message;
     return 1;
   }
+  std::string clips_folder;
+  if (!request.clips_folder.empty()) {
+    std::error_code failure;
+    clips_folder = std::filesystem::absolute(request.clips_folder, failure).string();
+    if (failure || !std::filesystem::is_directory(clips_folder, failure)) {
+      *error = "--clips " + request.clips_folder + ": no such folder";
+      return 1;
+    }
+    clips_folder += '/';
+  }
 
   // The CSV goes to its temporary file row by row, so that its rows take no
   // memory; it replaces the final name only after the picture is written.
@@ -169,6 +192,17 @@ int RenderFile(const RenderRequest& request, std::string* error) {
   const int64_t expected = static_cast<int64_t>(
       std::ceil(static_cast<double>(source->FileFrames()) * rate / source->FileRate()));
   Progress progress(request.progress, expected);
+  // Event clips: the trigger's settings from the commands, the clip folder
+  // from --clips; a block begins kLead words before the file.
+  ResetTriggerRun();
+  SetClipFolder(clips_folder);
+  if (!clips_folder.empty()) {
+    StartClipSound(-kLead);
+    if (!EventClipsOn()) {
+      *error = "--clips needs the clip length: TRIGCLIP before,after in --commands or a setup file";
+      return 1;
+    }
+  }
   // Block k holds samples k*B - 9 .. k*B + B - 10 of the stream, as a live
   // block read 9 words early does: the first begins with 9 words of silence.
   int64_t consumed = 0;
@@ -189,6 +223,10 @@ int RenderFile(const RenderRequest& request, std::string* error) {
     progress.At(consumed);
     if (got < wanted) break;
   }
+  FinishEventClips();
+  SetClipFolder("");
+  const std::string clips_message = ClipsMessage();
+  if (!clips_message.empty() && !ClipsStopped()) std::fprintf(stderr, "velka: %s\n", clips_message.c_str());
   if (store.Columns() == 0) {
     *error = "the sound file " + request.input_path + " is too short for one frame";
     return 1;
@@ -203,6 +241,11 @@ int RenderFile(const RenderRequest& request, std::string* error) {
   if (!WriteIndexedPng(picture, request.png_path, error)) return 1;
   if (with_csv && !csv.Commit()) {
     *error = csv.Error();
+    return 1;
+  }
+  // The picture is there; clips that a full disk stopped are a failure.
+  if (ClipsStopped()) {
+    *error = clips_message;
     return 1;
   }
   return 0;

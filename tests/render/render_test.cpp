@@ -323,6 +323,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "the command DB64 asks for a value"},
         BadRender{"BothToStdout", "--render - --csv - --input file:tone.wav", "both go to standard output"},
         BadRender{"NotAPng", "--render o.bmp --input file:tone.wav", "ending in .png"},
+        BadRender{"ClipsNoFolder", "--render o.png --clips nowhere --commands \"TRIGCLIP 1\" --input file:tone.wav",
+                  "--clips nowhere: no such folder"},
+        BadRender{"ClipsWithoutLength", "--render o.png --csv o.csv --clips . --input file:tone.wav",
+                  "TRIGCLIP before,after"},
         BadRender{"NoInput", "--render o.png", "--input file:"},
         BadRender{"GeneratorInput", "--render o.png --input tone:1000", "--input file:"}),
     [](const auto& info) { return std::string(info.param.name); });
