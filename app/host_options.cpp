@@ -82,6 +82,11 @@ bool SetValue(std::string_view name, const std::string& value, HostOptions* o, s
   return true;
 }
 
+void AddStartWord(std::string_view word, HostOptions* o) {
+  if (!o->start_argument.empty()) o->start_argument += ' ';
+  o->start_argument += word;
+}
+
 }  // namespace
 
 bool ParseHostOptions(int argc, char** argv, HostOptions* o, std::string* error) {
@@ -96,7 +101,10 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* o, std::string* error)
       o->help = true;
       continue;
     }
-    if (arg.substr(0, 2) != "--") break;  // the DOS start argument begins
+    if (arg.substr(0, 2) != "--") {  // a word of the DOS start argument; options may follow it
+      AddStartWord(arg, o);
+      continue;
+    }
     std::string_view name = arg;
     std::string value;
     bool has_value = false;
@@ -131,10 +139,7 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* o, std::string* error)
     }
     if (!SetValue(name, value, o, error)) return false;
   }
-  for (; i < argc; ++i) {
-    if (!o->start_argument.empty()) o->start_argument += ' ';
-    o->start_argument += argv[i];
-  }
+  for (; i < argc; ++i) AddStartWord(argv[i], o);  // after "--" every word is the start argument's
   return true;
 }
 

@@ -1,4 +1,4 @@
-// The host options of the velka program, before the DOS start argument.
+// The host options of the velka program and the DOS start argument among them.
 #pragma once
 #include <string>
 #include <utility>
@@ -22,7 +22,7 @@ struct HostOptions {
   bool no_card = false;
   bool help = false;
   bool list_inputs = false;
-  std::string start_argument;  // the words after the options, joined by blanks
+  std::string start_argument;  // the words that are not options, joined by blanks
   // Batch rendering (--render): the picture, and what goes with it.
   std::string render;  // OUT.png
   std::string csv;
@@ -57,7 +57,8 @@ inline constexpr const char* kUsage =
     "                      {WAIT 2.5} (no key for 2.5 s), {SHOT name.png} (a screenshot), {{ (a \"{\")\n"
     "  --screenshot PATH   the screen as a PNG when the program ends (the name ends in .png)\n"
     "  --transcript PATH   every character written to the text screen, appended in UTF-8\n"
-    "                      (- for stdout)\n"
+    "                      (- for stdout); a row a run rewrites at every frame goes in\n"
+    "                      when its text changes, at most once a second\n"
     "  --scale N           window size as a whole factor of 640 x 480 (1..16; default: the\n"
     "                      largest that fits; a larger one is lowered to that)\n"
     "  --lpt PATH          where the printer port LPT1: writes hardcopies (a file or a printer\n"
@@ -70,11 +71,13 @@ inline constexpr const char* kUsage =
     "  --list-inputs       the capture devices there are, numbered for --input mic:N\n"
     "  --help (or -h)      this text\n"
     "\n"
-    "velka --render OUT.png --input file:IN[#N] [--csv OUT.csv] [--commands \"TEXT\"]\n"
+    "velka --render OUT.png|- --input file:IN[#N] [--csv OUT.csv|-] [--commands \"TEXT\"]\n"
     "      [--axes] [--width N] [--clips DIR] [--jobs N] [LOAD name]\n"
     "  analyses the whole sound file IN with the run's analysis (the settings of the\n"
     "  defaults, MYVELKA.MY2, LOAD name, then TEXT: commands separated by commas as in\n"
-    "  a setup file, or keyword-value pairs one after the other) at the file's own rate\n"
+    "  a setup file, or keywords with their values one after the other, \"FFT 1024 OVL\n"
+    "  75 NYQ\"; every command applies or the render ends with one line naming it, also\n"
+    "  for a value the prompt would replace, such as FFT 1000) at the file's own rate\n"
     "  (1000 to 768000 s/s; when one of them sets SF the file is converted to that\n"
     "  rate) and writes the spectrogram as an indexed PNG, one column per column a run\n"
     "  draws; --csv adds one row per column (time_s,peak_hz,peak_db,envelope), --axes\n"
@@ -90,12 +93,15 @@ inline constexpr const char* kUsage =
     "  averaging and maximum hold; DITHER; --clips) are analysed on one core.\n"
     "  A render starts no host program: each SHELL, RUN, EDIT, TALK ... line is\n"
     "  named on stderr and skipped.\n"
-    "  Example:\n"
+    "  - for OUT.png or OUT.csv is standard output. Example:\n"
     "    velka --render bird.png --csv bird.csv --commands \"FFT 1024 OVL 75\" --input file:bird.wav\n"
     "  A folder of files on all cores, with GNU parallel:\n"
     "    parallel velka --render {.}.png --csv {.}.csv --jobs 1 --input file:{} ::: *.wav\n"
     "  and across machines with its --sshlogin.\n"
     "  OK | GO             start a run at once; LOAD name: replay the setup file name.MY2\n"
+    "\n"
+    "Options may stand anywhere on the line (velka GO --input tone:440 takes both); the\n"
+    "words that are not options are the start argument, and so is every word after --.\n"
     "\n"
     "BLASTER (default \"A220 I5 D1 H5 P330 T6\") describes the card; set but empty, the\n"
     "program asks for the base port and the high DMA channel. Exit status: 0 when the\n"

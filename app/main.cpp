@@ -135,8 +135,10 @@ void PlaceProgramDirectory(Dos& dos) {
 // What both backends do once their services are in Pc(): the folders and
 // the printer file the options name, the card, the built-in picker, and
 // then the program itself.
-int RunOnInstalledPlatform(const HostOptions& options, std::unique_ptr<SampleSource> source, bool headless) {
+int RunOnInstalledPlatform(const HostOptions& options, std::unique_ptr<SampleSource> source, bool headless,
+                           const std::string& heard) {
   Platform& pc = Pc();
+  pc.input_name = heard;
   for (const auto& [drive, folder] : options.drives) pc.dos.MapDrive(drive, folder);
   PlaceProgramDirectory(pc.dos);
   if (!options.lpt.empty()) pc.printer.SetTarget(options.lpt);
@@ -204,7 +206,7 @@ int RunHeadless(const HostOptions& options, const InputSpec& input) {
   EmulatedScreen screen;
   if (!screen.Install(Pc())) return Fail("the emulated screen could not be installed");
   screen_seen = &screen;
-  int status = RunOnInstalledPlatform(options, std::move(source), true);
+  int status = RunOnInstalledPlatform(options, std::move(source), true, heard);
   if (ProgramRan(status) && !options.screenshot.empty() && !SaveScreenshot(screen.Vga(), options.screenshot, &error)) {
     status = Fail(error);
   }
@@ -248,8 +250,10 @@ int main(int argc, char** argv) {
   if (!CheckHostPaths(options, &error)) return Fail(error);
   if (options.headless) return RunHeadless(options, input);
   std::unique_ptr<SampleSource> source;
+  std::string heard_words;
   auto open_input = [&](std::string* heard, std::string* message) {
     source = OpenInput(options, input, false, heard, message);
+    heard_words = *heard;
     if (source == nullptr && !options.no_card) return false;
     std::fprintf(stderr, "velka: input: %s\n", heard->c_str());
     NoteIgnoredStartArgument(options);
@@ -257,5 +261,5 @@ int main(int argc, char** argv) {
   };
   const WindowModule* module = LoadWindowModule(&error);
   if (module == nullptr) return Fail(error);
-  return module->run_in_window(options, open_input, [&] { return RunOnInstalledPlatform(options, std::move(source), false); });
+  return module->run_in_window(options, open_input, [&] { return RunOnInstalledPlatform(options, std::move(source), false, heard_words); });
 }

@@ -27,7 +27,10 @@ bool EndsWith(const std::string& text, const char* end) {
 }  // namespace
 
 int RunRenderCommand(const HostOptions& options) {
-  if (!EndsWith(options.render, ".png")) return Fail("--render writes a PNG: give a name ending in .png");
+  if (options.render != "-" && !EndsWith(options.render, ".png"))
+    return Fail("--render writes a PNG: give a name ending in .png, or - for standard output");
+  if (options.render == "-" && options.csv == "-")
+    return Fail("--render - and --csv - would both go to standard output: name one of them");
   InputSpec input;
   std::string error;
   if (!options.input_given || !ParseInputOption(options.input, &input, &error) || input.kind != InputKind::kFile)

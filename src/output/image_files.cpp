@@ -208,6 +208,8 @@ std::string SaveScreenBmp() {
     ShowMessageLine(error);
     return {};
   }
+  // The confirmation stays on the last row until something is drawn there.
+  text.PrintAt(kTextRows, 2, "Saved " + base + ".BMP", text.Colour());
   return base;
 }
 

@@ -28,6 +28,10 @@ inline constexpr const char* kDefaultBlaster = "A220 I5 D1 H5 P330 T6";
 // its exit status.
 using DosBuiltin = std::function<int(const std::vector<std::string>& args)>;
 
+// True for a name that starts with "/" or "~/": a host path in any file
+// command, not a name on a DOS drive.
+bool IsHostPathName(std::string_view name);
+
 class Dos {
  public:
   Dos() { Reset(); }
@@ -52,7 +56,9 @@ class Dos {
   // Host path for a DOS path ("C:\DATA\X.DAP", "x.dap", "DATA/X.DAP"),
   // resolved against the current drive and directory. Existing components are
   // matched case-insensitively; missing ones keep their spelling. Empty when
-  // the drive is not mapped.
+  // the drive is not mapped. A name that starts with "/" or "~/" is a host
+  // path, as in the host options: it names that host file, its folders
+  // matched case-insensitively as well.
   std::string HostPath(std::string_view dos_path) const;
 
   // "LPT1:" (or "PRN") alone opens the printer port's target file afresh,
@@ -134,6 +140,9 @@ class Dos {
   // into: terminal programs (an editor, a pager, alsamixer, an interactive
   // shell) are started only then. Taken at Reset; tests set it.
   bool HasTerminal() const { return has_terminal_; }
+  // Whether READ (the help viewer) has a program to run: $PAGER found on
+  // PATH, or less or more with a terminal.
+  bool CanRunViewer() const;
   void SetHasTerminal(bool has_terminal) { has_terminal_ = has_terminal; }
   // A program that Execute runs in-process; the name is matched without case.
   void RegisterBuiltin(std::string name, DosBuiltin program);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -166,9 +167,10 @@ bool Dos::Resolve(std::string_view dos_path, char* drive, std::vector<std::strin
   return true;
 }
 
-std::string Dos::HostFolderPath(char drive, const std::vector<std::string>& parts,
-                                std::vector<std::string>* found) const {
-  std::string path = drives_[drive - 'A'];
+namespace {
+
+// The folder names below `path` matched without case where they exist.
+std::string MatchBelow(std::string path, const std::vector<std::string>& parts, std::vector<std::string>* found) {
   bool matching = true;
   for (const std::string& part : parts) {
     std::string name;
@@ -184,7 +186,43 @@ std::string Dos::HostFolderPath(char drive, const std::vector<std::string>& part
   return path;
 }
 
+// A host path ("/..." or "~/...") as a host file name: "." and ".." applied,
+// folders matched without case like DOS names (commands upper-case what is
+// typed). Empty for "~/" without a home folder.
+std::string HostNamePath(std::string_view name) {
+  std::string root = "/";
+  if (name.front() == '~') {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home != '/') return {};
+    root = home;
+    name.remove_prefix(1);
+  }
+  std::vector<std::string> parts = SplitComponents(root);
+  for (std::string& part : SplitComponents(name)) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(std::move(part));
+  }
+  return MatchBelow("/", parts, nullptr);
+}
+
+}  // namespace
+
+bool IsHostPathName(std::string_view name) {
+  return name.substr(0, 1) == "/" || name.substr(0, 2) == "~/";
+}
+
+std::string Dos::HostFolderPath(char drive, const std::vector<std::string>& parts,
+                                std::vector<std::string>* found) const {
+  return MatchBelow(drives_[drive - 'A'], parts, found);
+}
+
 std::string Dos::HostPath(std::string_view dos_path) const {
+  if (dos_path.find('\0') != std::string_view::npos) return {};
+  if (IsHostPathName(dos_path)) return HostNamePath(dos_path);
   char drive;
   std::vector<std::string> parts;
   if (!Resolve(dos_path, &drive, &parts)) return {};

@@ -2,6 +2,8 @@
 // devices sit on, and the services of the backend in use. The logic reaches
 // devices only through this.
 #pragma once
+#include <string>
+
 #include "platform/card_position.h"
 #include "platform/card_wait.h"
 #include "platform/clock.h"
@@ -44,6 +46,9 @@ struct Platform {
   // source's full scale) to +-32767.
   float input_gain_db = 0.0f;
   float input_range_volts = 1.0f;
+  // What the card hears, in words ("1000 Hz test tone (no capture device)"),
+  // for the menu page; empty when the host does not say.
+  std::string input_name;
 };
 
 // The one platform of the process. A backend fills in its services before

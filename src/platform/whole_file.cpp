@@ -94,6 +94,19 @@ bool WholeFileWriter::Open(const std::string& host_path, const std::string& show
   direct_ = false;
   error_.clear();
   reason_.clear();
+  if (host_path == "-") {
+    // Standard output, written as it comes (a pipe cannot be replaced whole).
+    name_ = "standard output";
+    const int fd = dup(STDOUT_FILENO);
+    file_ = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (file_ == nullptr) {
+      Fail("cannot write", errno);
+      if (fd >= 0) close(fd);
+      return false;
+    }
+    direct_ = true;
+    return true;
+  }
   const std::string destination = Resolved(host_path);
   struct stat info;
   if (stat(destination.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {

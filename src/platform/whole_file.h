@@ -8,7 +8,8 @@
 // the next writer in the folder. A failure at any step removes the temporary
 // file and leaves the old target exactly as it was. A target that
 // is a link is followed (the file it names is replaced, the link stays); a
-// target that is a device or a FIFO is written directly.
+// target that is a device or a FIFO is written directly, and so is "-",
+// standard output.
 #pragma once
 #include <cstddef>
 #include <cstdio>

@@ -83,9 +83,9 @@ TEST_F(SetupFiles, NameAfterLoadMayHoldADirectory) {
   EXPECT_EQ(Settings.FFT, 1024);
 }
 
-TEST_F(SetupFiles, MissingFileDoesNothingAndSaysNothing) {
+TEST_F(SetupFiles, MissingFileDoesNothingAndIsNamed) {
   LoadSetup("LOAD NOSUCH");
-  EXPECT_EQ(ScreenText(), "");
+  EXPECT_EQ(ScreenText(), " NOSUCH.MY2: file not found");
   EXPECT_EQ(Settings.FFT, 256);
 }
 

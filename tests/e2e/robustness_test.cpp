@@ -47,7 +47,8 @@ TEST_P(LoadOfNotAFile, ReturnsWithItsMessage) {
   ProgramRun run = RunVelka(folder, "{ENTER}LOAD DATA{ENTER}{SPACE}QUIT{ENTER}", "", kBlaster);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(HasLine(run, c.line)) << run.transcript;
-  EXPECT_TRUE(Has(run, ">> QUIT"));
+  EXPECT_TRUE(Has(run, ">> QUIT\n")) << run.transcript;
+  EXPECT_EQ(run.status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,8 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const TempFolder& f) { f.Write("DATA.MY2", std::string((1 << 20) + 1, ' ')); },
                      " DATA.MY2 is larger than 1 MB: not read "}));
 
-// A sound file to play that is not a file: PLAYFILE comes back at once with
-// one line saying what the name is, and the command loop goes on.
+// A sound file to play that is missing or not a file: PLAYFILE comes back
+// at once with one line saying what the name is; the line stays until a key,
+// and that key (Q here) starts the next command line.
 class PlayOfNotAFile : public ::testing::TestWithParam<NotAFileCase> {};
 
 TEST_P(PlayOfNotAFile, ReturnsWithItsMessage) {
@@ -78,7 +80,8 @@ TEST_P(PlayOfNotAFile, ReturnsWithItsMessage) {
   ProgramRun run = RunVelka(folder, "{ENTER}PLAYFILE DATA.WAV{ENTER}QUIT{ENTER}", "", kBlaster);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(HasLine(run, c.line)) << run.transcript;
-  EXPECT_TRUE(Has(run, ">> QUIT"));
+  EXPECT_TRUE(Has(run, ">> QUIT\n")) << run.transcript;
+  EXPECT_EQ(run.status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,18 +93,33 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const TempFolder& f) { ASSERT_EQ(symlink("/dev/zero", (f / "DATA.WAV").c_str()), 0); },
                      " DATA.WAV is a device, not a file: not read"},
         NotAFileCase{"Folder", [](const TempFolder& f) { std::filesystem::create_directory(f / "DATA.WAV"); },
-                     " DATA.WAV is a folder, not a file: not read"}));
+                     " DATA.WAV is a folder, not a file: not read"},
+        NotAFileCase{"Missing", [](const TempFolder&) {}, " DATA.WAV: file not found"}));
 
 class Robustness : public ::testing::Test {
  protected:
   TempFolder folder;
 };
 
-TEST_F(Robustness, LoadOfAMissingFileSaysNothing) {
-  ProgramRun run = RunVelka(folder, "{ENTER}LOAD NOSUCH{ENTER}QUIT{ENTER}", "", kBlaster);
-  EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_FALSE(Has(run, "NOSUCH.MY2")) << run.transcript;
-  EXPECT_TRUE(Has(run, ">> QUIT"));
+// A file named to a file command that is not there is said on one line,
+// which stays until a key; the key (Q) starts the next command line.
+TEST_F(Robustness, MissingFilesAreNamed) {
+  struct Case {
+    const char* line;
+    const char* said;
+  } cases[] = {
+      {"LOAD NOSUCH", " NOSUCH.MY2: file not found "},
+      {"LFILE NOSUCH", " NOSUCH.LUT: file not found "},
+      {"PLAYFILE NOSUCH.WAV", " NOSUCH.WAV: file not found"},
+      {"MENULOAD NOSUCH", " NOSUCH.MYM: file not found "},
+  };
+  for (const Case& c : cases) {
+    TempFolder here;
+    ProgramRun run = RunVelka(here, std::string("{ENTER}") + c.line + "{ENTER}QUIT{ENTER}", "", kBlaster);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(HasLine(run, c.said)) << c.line << "\n" << run.transcript;
+    EXPECT_TRUE(Has(run, ">> QUIT\n")) << c.line;
+  }
 }
 
 // A colour table of NUL bytes ends at the first one: LFILE comes back and
@@ -149,11 +167,16 @@ TEST_F(Robustness, FoundSetupFileAsksBeforeAHostProgram) {
 // Every command that starts a host program is held by the question, not only
 // SHELL and RUN; the storage and playback commands start none and run
 // without it.
+// (HELP runs a viewer only where there is one, $PAGER here; the missing
+// file to play is said and its key wait ended with Esc.)
 TEST_F(Robustness, FoundSetupFileAsksBeforeEveryKindOfHostProgram) {
   folder.Write("MYVELKA.MY2",
                "PLAYFILE NONE.WAV\r\nSAVEWAV X\r\nPLAY\r\nEDIT X.TXT\r\nHELP\r\nTALK hello\r\nCDPLAY 1\r\n"
                "\"SHELL echo Hi > ran.txt\"\r\nFFT 512\r\n");
-  ProgramRun run = RunVelka(folder, "{ENTER}NQUIT{ENTER}", "", kBlaster);
+  folder.Write("keys.txt", "{ENTER}{ESC}NQUIT{ENTER}");
+  ProgramRun run = RunInFolder(folder, "env PAGER=cat BLASTER=" + ShellQuoted(kBlaster) + " " + ShellQuoted(VELKA_PROGRAM) +
+                                           " --headless --keys @keys.txt --transcript transcript.txt 2>errors.txt >/dev/null");
+  EXPECT_TRUE(HasLine(run, " NONE.WAV: file not found")) << run.transcript;
   EXPECT_EQ(run.status, 0) << run.errors;
   const size_t asked = run.transcript.find(std::string(kQuestion));
   ASSERT_NE(asked, std::string::npos) << run.transcript;

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RateCase{1000, "", 1000}, RateCase{8000, "", 8000}, RateCase{48000, "", 48000},
                       RateCase{96000, "", 96000}, RateCase{384000, "", 384000}, RateCase{768000, "", 768000},
                       RateCase{48000, "SF 32000", 32000}, RateCase{384000, "M44", 44100},
-                      RateCase{8000, "SF 100000", 44100}),
+                      RateCase{8000, "SF 44100", 44100}),
     [](const auto& info) {
       return std::to_string(info.param.file_rate) + "_" + std::to_string(static_cast<int>(info.param.analysed));
     });

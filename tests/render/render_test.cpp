@@ -183,6 +183,59 @@ TEST(Render, SeveralCommandsOnTheLineAllApply) {
   }
 }
 
+// Keywords without a value inside the pairs form apply as well: the pairs
+// form and the comma form give the same picture, NYQ's 256 rows and the
+// columns of a 256-sample step over the file's second.
+TEST(Render, ValuelessKeywordsAmongPairsApply) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 32000, 1, 32000, Tone(1000, 32000)));
+  struct Case {
+    const char* pairs;
+    const char* commas;
+    int height;
+    int step;
+  } cases[] = {
+      {"FFT 1024 OVL 75 NYQ", "FFT 1024,OVL 75,NYQ", 256, 256},
+      {"NYQ FFT 512 WT 2", "NYQ,FFT 512,WT 2", 256, 512},
+      {"FFT 512 WT 2 DB64 0", "FFT 512,WT 2,DB64 0", 224, 512},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Render(folder, std::string("--render p.png --commands \"") + c.pairs + "\" --input file:tone.wav").status, 0)
+        << c.pairs;
+    ASSERT_EQ(Render(folder, std::string("--render c.png --commands \"") + c.commas + "\" --input file:tone.wav").status, 0)
+        << c.commas;
+    EXPECT_EQ(ReadAll(folder / "p.png"), ReadAll(folder / "c.png")) << c.pairs;
+    RgbPicture picture;
+    std::string error;
+    ASSERT_TRUE(ReadPng(folder / "p.png", &picture, &error)) << error;
+    EXPECT_EQ(picture.height, c.height) << c.pairs;
+    EXPECT_NEAR(picture.width, 32000.0 / c.step, 4) << c.pairs;
+  }
+  // WT 2 took effect: the Hamming window's picture is not the Hanning one's.
+  ASSERT_EQ(Render(folder, "--render h.png --commands \"NYQ FFT 512\" --input file:tone.wav").status, 0);
+  ASSERT_EQ(Render(folder, "--render w.png --commands \"NYQ FFT 512 WT 2\" --input file:tone.wav").status, 0);
+  EXPECT_NE(ReadAll(folder / "h.png"), ReadAll(folder / "w.png"));
+}
+
+// "-" is standard output for the picture and for the CSV: the same bytes as
+// the files of the same render.
+TEST(Render, DashWritesToStandardOutput) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 32000, 1, 32000, Tone(1000, 32000)));
+  ASSERT_EQ(Render(folder, "--render f.png --csv f.csv --input file:tone.wav").status, 0);
+  ProgramRun run = RunInFolder(folder, ShellQuoted(VELKA_PROGRAM) +
+                                           " --render - --csv s.csv --input file:tone.wav >s.png 2>errors.txt");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  run = RunInFolder(folder, ShellQuoted(VELKA_PROGRAM) + " --render t.png --csv - --input file:tone.wav 2>errors.txt | cat >t.csv");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_GT(ReadAll(folder / "f.png").size(), 100u);
+  EXPECT_EQ(ReadAll(folder / "s.png"), ReadAll(folder / "f.png"));
+  EXPECT_EQ(ReadAll(folder / "s.csv"), ReadAll(folder / "f.csv"));
+  EXPECT_EQ(ReadAll(folder / "t.csv"), ReadAll(folder / "f.csv"));
+  EXPECT_EQ(ReadAll(folder / "t.png"), ReadAll(folder / "f.png"));
+  EXPECT_FALSE(folder.Has("-"));
+}
+
 TEST(Render, WithTrackingTheCsvTakesThePeakOfTheBandAndTheColumnMarksIt) {
   TempFolder folder;
   constexpr int kRate = 32000;
@@ -251,6 +304,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadRender{"UnknownCommand", "--render o.png --commands \"FROBNICATE 3\" --input file:tone.wav",
                   "FROBNICATE: Unrecognized command"},
         BadRender{"CommandThatAsks", "--render o.png --commands \"FFT\" --input file:tone.wav", "asks for a value"},
+        // Values the interactive program replaces quietly (or with a beep)
+        // are refused, each naming its command; so is a valueless keyword
+        // among pairs that would ask.
+        BadRender{"FftNotASize", "--render o.png --csv o.csv --commands \"FFT 1000\" --input file:tone.wav",
+                  "the command FFT 1000 is refused: FFT takes 256, 512 or 1024"},
+        BadRender{"RateAboveTheCard", "--render o.png --commands \"FFT 512,SF 48000\" --input file:tone.wav",
+                  "the command SF 48000 is refused"},
+        BadRender{"WindowTypeOutside", "--render o.png --commands \"FFT 512 WT 9\" --input file:tone.wav",
+                  "the command WT 9 is refused"},
+        BadRender{"OverlapNotAStep", "--render o.png --commands \"OVL 60\" --input file:tone.wav",
+                  "the command OVL 60 is refused"},
+        BadRender{"FftNotANumber", "--render o.png --commands \"FFT many\" --input file:tone.wav",
+                  "the command FFT many is refused"},
+        BadRender{"ZoomOutside", "--render o.png --commands \"FFT 1024 ZOOM 300\" --input file:tone.wav",
+                  "the command ZOOM 300 is refused"},
+        BadRender{"ValuelessThatAsks", "--render o.png --commands \"FFT 512 WT 2 DB64\" --input file:tone.wav",
+                  "the command DB64 asks for a value"},
+        BadRender{"BothToStdout", "--render - --csv - --input file:tone.wav", "both go to standard output"},
         BadRender{"NotAPng", "--render o.bmp --input file:tone.wav", "ending in .png"},
         BadRender{"ClipsNoFolder", "--render o.png --clips nowhere --commands \"TRIGCLIP 1\" --input file:tone.wav",
                   "--clips nowhere: no such folder"},
