@@ -12,7 +12,7 @@ namespace {
 
 bool IsValueOption(std::string_view name) {
   for (const char* option : {"--input", "--keys", "--screenshot", "--transcript", "--scale", "--lpt", "--drive",
-                             "--render", "--csv", "--commands", "--width"}) {
+                             "--render", "--csv", "--commands", "--width", "--clips", "--jobs"}) {
     if (name == option) return true;
   }
   return false;
@@ -49,6 +49,8 @@ bool SetValue(std::string_view name, const std::string& value, HostOptions* o, s
     o->scale = static_cast<int>(scale);
   } else if (name == "--render") {
     o->render = value;
+  } else if (name == "--clips") {
+    o->clips = value;
   } else if (name == "--csv") {
     o->csv = value;
   } else if (name == "--commands") {
@@ -62,6 +64,14 @@ bool SetValue(std::string_view name, const std::string& value, HostOptions* o, s
       return false;
     }
     o->width = static_cast<int>(width);
+  } else if (name == "--jobs") {
+    char* end = nullptr;
+    long jobs = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || jobs < 1 || jobs > 1024) {
+      *error = "--jobs takes a number of threads from 1 to 1024, not \"" + value + "\"";
+      return false;
+    }
+    o->jobs = static_cast<int>(jobs);
   } else if (name == "--drive") {
     if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
       *error = "--drive takes X=DIR (a drive letter, \"=\" and a folder), not \"" + value + "\"";
@@ -70,6 +80,11 @@ bool SetValue(std::string_view name, const std::string& value, HostOptions* o, s
     o->drives.emplace_back(static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))), value.substr(2));
   }
   return true;
+}
+
+void AddStartWord(std::string_view word, HostOptions* o) {
+  if (!o->start_argument.empty()) o->start_argument += ' ';
+  o->start_argument += word;
 }
 
 }  // namespace
@@ -86,7 +101,10 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* o, std::string* error)
       o->help = true;
       continue;
     }
-    if (arg.substr(0, 2) != "--") break;  // the DOS start argument begins
+    if (arg.substr(0, 2) != "--") {  // a word of the DOS start argument; options may follow it
+      AddStartWord(arg, o);
+      continue;
+    }
     std::string_view name = arg;
     std::string value;
     bool has_value = false;
@@ -121,10 +139,7 @@ bool ParseHostOptions(int argc, char** argv, HostOptions* o, std::string* error)
     }
     if (!SetValue(name, value, o, error)) return false;
   }
-  for (; i < argc; ++i) {
-    if (!o->start_argument.empty()) o->start_argument += ' ';
-    o->start_argument += argv[i];
-  }
+  for (; i < argc; ++i) AddStartWord(argv[i], o);  // after "--" every word is the start argument's
   return true;
 }
 

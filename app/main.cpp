@@ -22,9 +22,8 @@
 #include "platform/headless/screenshot.h"
 #include "platform/line_input.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_capture_source.h"
-#include "platform/sdl/sdl_sample_output.h"
 #include "platform/whole_file.h"
+#include "window_module.h"
 #include "window_run.h"
 
 namespace velka {
@@ -78,7 +77,15 @@ std::unique_ptr<SampleSource> OpenInput(const HostOptions& options, const InputS
   }
   InputSpec spec = input;
   if (headless && spec.kind == InputKind::kAuto && !options.input_given) spec.kind = InputKind::kTone;
-  std::unique_ptr<SampleSource> source = OpenSampleSource(spec, error);
+  std::unique_ptr<SampleSource> source;
+  if (spec.kind == InputKind::kMic || spec.kind == InputKind::kAuto) {
+    // A capture device: the host's sound system, in the window module.
+    const WindowModule* module = LoadWindowModule(error);
+    if (module == nullptr) return nullptr;
+    source = module->open_sample_source(spec, error);
+  } else {
+    source = OpenGeneratedOrFileSource(spec, error);
+  }
   if (source == nullptr) return nullptr;
   const bool fell_back = spec.kind == InputKind::kAuto && !source->Live();
   error->clear();
@@ -118,6 +125,8 @@ void PlaceProgramDirectory(Dos& dos) {
   for (char drive = 'Z'; drive > 'C'; --drive) {
     if (dos.DriveMapped(drive)) continue;
     dos.MapDrive(drive, host);
+    // The program's own files: nothing the program does may change them.
+    dos.SetDriveReadOnly(drive, true);
     dos.SetProgramDirectory(std::string(1, drive) + ":\\");
     return;
   }
@@ -126,8 +135,10 @@ void PlaceProgramDirectory(Dos& dos) {
 // What both backends do once their services are in Pc(): the folders and
 // the printer file the options name, the card, the built-in picker, and
 // then the program itself.
-int RunOnInstalledPlatform(const HostOptions& options, std::unique_ptr<SampleSource> source, bool headless) {
+int RunOnInstalledPlatform(const HostOptions& options, std::unique_ptr<SampleSource> source, bool headless,
+                           const std::string& heard) {
   Platform& pc = Pc();
+  pc.input_name = heard;
   for (const auto& [drive, folder] : options.drives) pc.dos.MapDrive(drive, folder);
   PlaceProgramDirectory(pc.dos);
   if (!options.lpt.empty()) pc.printer.SetTarget(options.lpt);
@@ -135,12 +146,14 @@ int RunOnInstalledPlatform(const HostOptions& options, std::unique_ptr<SampleSou
 
   // What the card plays goes to the host's sound output in a window; headless
   // runs discard it on the virtual clock.
-  std::unique_ptr<SdlSampleOutput> output;
+  std::unique_ptr<SampleSink> output;
   std::unique_ptr<EmulatedSoundCard> card;
   if (source != nullptr) {
     card = InstallSoundCard(pc, pc.dos.GetEnv("BLASTER"), std::move(source));
-    if (!headless) {
-      output = std::make_unique<SdlSampleOutput>();
+    std::string error;
+    const WindowModule* module = headless ? nullptr : LoadWindowModule(&error);
+    if (module != nullptr) {
+      output = module->make_sample_output();
       card->Dsp().SetSink(output.get());
     }
   }
@@ -193,7 +206,7 @@ int RunHeadless(const HostOptions& options, const InputSpec& input) {
   EmulatedScreen screen;
   if (!screen.Install(Pc())) return Fail("the emulated screen could not be installed");
   screen_seen = &screen;
-  int status = RunOnInstalledPlatform(options, std::move(source), true);
+  int status = RunOnInstalledPlatform(options, std::move(source), true, heard);
   if (ProgramRan(status) && !options.screenshot.empty() && !SaveScreenshot(screen.Vga(), options.screenshot, &error)) {
     status = Fail(error);
   }
@@ -208,7 +221,8 @@ int RunHeadless(const HostOptions& options, const InputSpec& input) {
 int ListInputs() {
   std::vector<std::string> names;
   std::string error;
-  if (!CaptureDeviceNames(&names, &error)) return Fail(error);
+  const WindowModule* module = LoadWindowModule(&error);
+  if (module == nullptr || !module->capture_device_names(&names, &error)) return Fail(error);
   if (names.empty()) std::puts("no capture devices (--input auto uses a 1000 Hz test tone)");
   for (size_t i = 0; i < names.size(); ++i) std::printf("%zu: %s\n", i + 1, names[i].c_str());
   return 0;
@@ -228,19 +242,24 @@ int main(int argc, char** argv) {
   }
   if (options.list_inputs) return ListInputs();
   if (!options.render.empty()) return RunRenderCommand(options);
-  if (!options.csv.empty() || options.commands_given || options.axes || options.width != 0)
-    return Fail("--csv, --commands, --axes and --width go with --render");
+  if (!options.csv.empty() || options.commands_given || options.axes || options.width != 0 ||
+      !options.clips.empty() || options.jobs != 0)
+    return Fail("--csv, --commands, --axes, --width, --clips and --jobs go with --render");
   InputSpec input;
   if (!ParseInputOption(options.input, &input, &error)) return Fail(error);
   if (!CheckHostPaths(options, &error)) return Fail(error);
   if (options.headless) return RunHeadless(options, input);
   std::unique_ptr<SampleSource> source;
+  std::string heard_words;
   auto open_input = [&](std::string* heard, std::string* message) {
     source = OpenInput(options, input, false, heard, message);
+    heard_words = *heard;
     if (source == nullptr && !options.no_card) return false;
     std::fprintf(stderr, "velka: input: %s\n", heard->c_str());
     NoteIgnoredStartArgument(options);
     return true;
   };
-  return RunInWindow(options, open_input, [&] { return RunOnInstalledPlatform(options, std::move(source), false); });
+  const WindowModule* module = LoadWindowModule(&error);
+  if (module == nullptr) return Fail(error);
+  return module->run_in_window(options, open_input, [&] { return RunOnInstalledPlatform(options, std::move(source), false, heard_words); });
 }

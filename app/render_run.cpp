@@ -27,7 +27,10 @@ bool EndsWith(const std::string& text, const char* end) {
 }  // namespace
 
 int RunRenderCommand(const HostOptions& options) {
-  if (!EndsWith(options.render, ".png")) return Fail("--render writes a PNG: give a name ending in .png");
+  if (options.render != "-" && !EndsWith(options.render, ".png"))
+    return Fail("--render writes a PNG: give a name ending in .png, or - for standard output");
+  if (options.render == "-" && options.csv == "-")
+    return Fail("--render - and --csv - would both go to standard output: name one of them");
   InputSpec input;
   std::string error;
   if (!options.input_given || !ParseInputOption(options.input, &input, &error) || input.kind != InputKind::kFile)
@@ -39,9 +42,11 @@ int RunRenderCommand(const HostOptions& options) {
   request.input_path = input.path;
   request.channel = input.channel;
   request.csv_path = options.csv;
+  request.clips_folder = options.clips;
   request.commands = options.commands;
   request.axes = options.axes;
   request.width = options.width;
+  request.jobs = options.jobs;
   request.progress = isatty(STDERR_FILENO) == 1;
   const std::string& words = options.start_argument;
   if (!words.empty()) {

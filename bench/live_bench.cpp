@@ -4,16 +4,22 @@
 // of one core the process used over the span (getrusage), the frames analysed
 // per second and the blocks lost; then the heap allocations made on the run
 // path once the run has started, and a Google Benchmark of one block's work
-// (copy, conditioning, analysis, drawing).
+// (copy, conditioning, analysis, drawing). A second span does the same with
+// the trigger firing once a second and an event clip of 1 s written for each
+// event (TRIGCLIP 0.5,0.5 into a temporary folder), printed in the same form
+// after the prefix "clips ".
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "acquisition/block_conditioning.h"
 #include "acquisition/capture_ring.h"
@@ -26,6 +32,7 @@
 #include "control/defaults.h"
 #include "control/refresh.h"
 #include "display/layout.h"
+#include "output/event_clips.h"
 #include "platform/emulated/emulated_screen.h"
 #include "platform/emulated/sample_generators.h"
 #include "platform/emulated/sound_card.h"
@@ -136,6 +143,60 @@ void OneBlock(benchmark::State& state) {
 
 }  // namespace
 
+// What one timed run measured.
+struct Span {
+  double cpu = 0;
+  double wall = 0;
+  int32_t frames = 0;
+  int32_t lost = 0;
+};
+
+// A run of kSpanSeconds on the wall clock, as StartRun makes it.
+Span TimedRun(LivePc& live) {
+  TimedHost host(&live.clock, kSpanSeconds);
+  Pc().host = &host;
+  Span span;
+  const double wall_start = live.clock.Seconds();
+  const double cpu_start = CpuSeconds();
+  StartRun();
+  span.cpu = CpuSeconds() - cpu_start;
+  span.wall = live.clock.Seconds() - wall_start;
+  span.frames = SpectraCount;
+  span.lost = velka::Run.lost_count;
+  Pc().host = nullptr;
+  return span;
+}
+
+void PrintSpan(const char* prefix, const Span& span) {
+  std::printf("%slive 44100 s/s FFT 1024 OVL 93.75: cpu %.2f %% of one core, %.0f frames/s, %d blocks lost\n", prefix,
+              100.0 * span.cpu / span.wall, span.frames / span.wall, span.lost);
+}
+
+// The live run again, the trigger firing on every frame a second apart
+// (a negative threshold, a reject time of 1000 ms), each event writing a clip
+// of 0.5 s before and after it into a temporary folder, removed afterwards.
+void ClipsSpan(LivePc& live) {
+  std::error_code failure;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path(failure) / ("velka-bench-clips-" + std::to_string(getpid()));
+  if (failure || !std::filesystem::create_directory(folder, failure)) {
+    std::fprintf(stderr, "bench_live: no temporary folder for the clips\n");
+    return;
+  }
+  Pc().dos.MapDrive('C', folder.string());
+  for (const char* command : {"RECPATH C:\\", "TRIGMODE 2,-1,1000", "TRIGGER 1", "TRIGCLIP 0.5,0.5"})
+    ExecuteCommand(command);
+  RefreshDerived();
+  const Span span = TimedRun(live);
+  PrintSpan("clips ", span);
+  std::printf("clips span %.2f s: %d clips of 1 s written%s%s\n", span.wall, ClipsWritten(),
+              ClipsMessage().empty() ? "" : "; ", ClipsMessage().c_str());
+  std::fflush(stdout);
+  std::filesystem::remove_all(folder, failure);
+  ExecuteCommand("TRIGCLIP 0,0");
+  ExecuteCommand("TRIGGER 0");
+}
+
 int main(int argc, char** argv) {
   LivePc live;
   if (!SetUpLivePc(live)) {
@@ -144,28 +205,20 @@ int main(int argc, char** argv) {
   }
   FirstFrame first;
   SetRunHook(HookSlot::kTrigger, &first);
-  TimedHost host(&live.clock, kSpanSeconds);
-  Pc().host = &host;
-
-  const double wall_start = live.clock.Seconds();
-  const double cpu_start = CpuSeconds();
-  StartRun();
-  const double cpu = CpuSeconds() - cpu_start;
-  const double wall = live.clock.Seconds() - wall_start;
+  const Span span = TimedRun(live);
   const long long after_start = allocations.load() - first.at_first_frame;
-  const int32_t frames = SpectraCount;
-  const int32_t lost = velka::Run.lost_count;
-  Pc().host = nullptr;
   SetRunHook(HookSlot::kTrigger, nullptr);
+  const double wall = span.wall;
+  const int32_t frames = span.frames;
 
-  std::printf("live 44100 s/s FFT 1024 OVL 93.75: cpu %.2f %% of one core, %.0f frames/s, %d blocks lost\n",
-              100.0 * cpu / wall, frames / wall, lost);
+  PrintSpan("", span);
   const double blocks = frames * static_cast<double>(Settings.Xstep) / Settings.BLOCK;
   std::printf("span %.2f s, %d frames (%d per block of %d), about %.0f blocks; "
               "heap allocations after the first frame: %lld in all, %.3f per block\n",
               wall, frames, Settings.BLOCK / Settings.Xstep, Settings.BLOCK, blocks, after_start,
               blocks > 0 ? static_cast<double>(after_start) / blocks : 0.0);
   std::fflush(stdout);
+  ClipsSpan(live);
 
   benchmark::Initialize(&argc, argv);
   benchmark::RegisterBenchmark("one block on the run path (FFT 1024, OVL 93.75)", OneBlock)->Unit(benchmark::kMicrosecond);

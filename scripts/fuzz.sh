@@ -33,6 +33,8 @@ VELKA_BUILD_TARGET=fuzz_targets "$here/scripts/setup.sh" "$build" -DCMAKE_BUILD_
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Leaks inside third-party libraries (by library name) are not ours.
+export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
 failed=0
 for target in "$build"/tests/fuzz/fuzz_*; do
   [ -x "$target" ] || continue

@@ -16,6 +16,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   "$here/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=Debug -DVELKA_SANITIZE=ON
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  # Leaks inside third-party libraries (by library name) are not ours.
+  export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
 else
   build="$here/build/test"
   "$here/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo

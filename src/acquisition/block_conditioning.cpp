@@ -23,10 +23,11 @@ void TakeBlock(int block) {
   for (int i = 0; i < block_size; ++i) {
     int32_t at = first + i;
     // Block 0 begins with the ring's last words, as every other block begins
-    // with the words before it: on the first lap they still hold the run's
-    // fill, afterwards the end of the lap before. (Words ahead of the ring
-    // are never written by the card; taking them would put the same fill
-    // into every lap's first block.)
+    // with the words before it: on the first lap they still hold the silence
+    // the run was prepared with (nothing came before its first word),
+    // afterwards the end of the lap before. (Words ahead of the ring are
+    // never written by the card; taking them would put the same words into
+    // every lap's first block.)
     if (at < Ring.RingStart) at += kRingWords;
     BlockBuffer[i] = at >= 0 && at < kSampleArrayWords ? SampleArray[at] : int16_t{0};
   }

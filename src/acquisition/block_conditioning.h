@@ -6,7 +6,8 @@
 namespace velka {
 
 // Copies block b, read kBlockLead words early, then conditions it. Block 0's
-// first words are the ring's last ones (the previous lap's end).
+// first words are the ring's last ones (the previous lap's end, or on the
+// first lap the silence PrepareRun leaves there).
 void TakeBlock(int block);
 
 // The conditioning steps in their fixed order, each when its setting asks:

@@ -1,7 +1,6 @@
 #include "acquisition/capture_ring.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "acquisition/sound_card_driver.h"
 #include "settings/settings.h"
@@ -64,17 +63,33 @@ void FillTestNoise() {
 
 void PrepareRun(std::span<int16_t> overlap_history) {
   for (int16_t& s : SampleArray) s = static_cast<int16_t>(RoundHalfEven(Rnd() * 32000.0));
+  if (Ring.RingStart != kNoRingSpace && Ring.end_index <= kSampleArrayWords)
+    std::fill(SampleArray + Ring.end_index - kBlockLead, SampleArray + Ring.end_index, int16_t{0});
   std::fill(BlockBuffer, BlockBuffer + kMaxBlockSize, int16_t{0});
   const size_t history = std::min<size_t>(overlap_history.size(), kOverlapHistoryCleared);
   std::fill(overlap_history.begin(), overlap_history.begin() + static_cast<std::ptrdiff_t>(history), int16_t{0});
   Run = RunState{};
 }
 
-bool BlocksLost(int previous_block, int current_block, int blocks_in_ring) {
-  const int modulus = blocks_in_ring - 1;
-  const int wrapped = modulus > 0 ? previous_block % modulus : 0;
-  return std::abs(current_block - wrapped) > 1;
+bool BlocksLost(int64_t previous_block, int64_t current_block) { return current_block - previous_block > 1; }
+
+bool BlockInRing(int64_t block, int block_size, int64_t words_delivered) {
+  return block * block_size - kBlockLead >= words_delivered - kRingWords;
 }
+
+namespace {
+
+// The words the card has delivered since the run began. Without a card
+// position from the platform, the count register's advance since the last
+// pass stands in for it, which cannot tell whole laps of the ring.
+int64_t WordsDelivered(int32_t words_in_pass) {
+  if (CardPosition* card = Pc().card_position) return card->WordsMoved();
+  const int64_t before = Run.words_delivered;
+  const int32_t advance = ((words_in_pass - static_cast<int32_t>(before % kRingWords)) % kRingWords + kRingWords) % kRingWords;
+  return before + advance;
+}
+
+}  // namespace
 
 int PollBlock(const LossMarkGeometry* mark) {
   const int block_size = std::clamp<int>(Settings.BLOCK, 1, kMaxBlockSize);
@@ -84,9 +99,14 @@ int PollBlock(const LossMarkGeometry* mark) {
   const int32_t position = kRingWords - Run.last_count;
   Run.previous_block = Run.current_block;
   Run.current_block = static_cast<int16_t>((position - 1) / block_size);
-  if (Run.current_block == Run.previous_block) return kNoBlock;
+  const int64_t delivered = WordsDelivered(position - 1);
+  const int64_t previous = Run.stream_block;
+  const int64_t current = delivered / block_size;
+  Run.words_delivered = delivered;
+  if (current <= previous) return kNoBlock;
+  Run.stream_block = current;
   TextScreen& text = Pc().text;
-  if (BlocksLost(Run.previous_block, Run.current_block, kRingWords / block_size)) {
+  if (BlocksLost(previous, current)) {
     text.PrintAt(kLostRow, kLostColumn, "LOST", text.Colour());
     Run.lost_shown = 1;
     ++Run.lost_count;
@@ -95,7 +115,8 @@ int PollBlock(const LossMarkGeometry* mark) {
     text.PrintAt(kLostRow, kLostColumn, "    ", text.Colour());
     Run.lost_shown = 0;
   }
-  return Run.previous_block;
+  const int64_t taken = BlockInRing(previous, block_size, delivered) ? previous : current - 1;
+  return static_cast<int>(taken % (kRingWords / block_size));
 }
 
 void DrawLossMark(const LossMarkGeometry& mark, int fft) {

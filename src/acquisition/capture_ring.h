@@ -38,11 +38,16 @@ extern RingDescriptor Ring;
 // schedule advances once per analysed frame.
 struct RunState {
   int16_t last_count = 0;
-  int16_t current_block = 0;
+  int16_t current_block = 0;   // in the ring, 0 .. N - 1
   int16_t previous_block = 0;
   int32_t lost_count = 0;
   int16_t stop_flag = 0;
   int16_t lost_shown = 0;  // "LOST" stands at text row 30, column 74
+  // The same positions counted from the run's first word, without a wrap:
+  // the words the card had delivered at the last pass, and the block it was
+  // writing then (block k holds words k x BLOCK .. k x BLOCK + BLOCK - 1).
+  int64_t words_delivered = 0;
+  int64_t stream_block = 0;
 };
 extern RunState Run;
 
@@ -66,20 +71,33 @@ int32_t LocateRing();
 void FillTestNoise();
 // Noise round(u * 32000) in the whole SampleArray, BlockBuffer 0..4095 and
 // the given overlap history (its first 5120 entries) cleared, Run reset.
+// The ring's last kBlockLead words are silence: the run's first block reads
+// them as the words before it (TakeBlock), and nothing came before the run.
 void PrepareRun(std::span<int16_t> overlap_history = {});
 
 // Blocks were lost between the block the card was writing at the previous
-// pass and the one it writes now, N blocks in the ring. The modulus is
-// N - 1, so the wrap from N - 1 to 0 is in time and N - 1 to 1 not reported.
-bool BlocksLost(int previous_block, int current_block, int blocks_in_ring);
+// pass and the one it writes now, both counted from the run's start: every
+// block between them was completed and never taken.
+bool BlocksLost(int64_t previous_block, int64_t current_block);
+
+// Whether block k of the run (and the kBlockLead words before it) still
+// stands in the ring once the card has delivered `words_delivered` words:
+// the card has not yet come round to write over any of it.
+bool BlockInRing(int64_t block, int block_size, int64_t words_delivered);
 
 // One pass of the polling: reads the DMA count, acknowledges the card when
-// the ring has wrapped, and returns the block just completed, or kNoBlock.
-// At a completed block it prints "LOST" at text row 30, column 74 (blocks
-// were skipped; the lost count goes up and, with `mark` given, the loss mark
-// is drawn), or clears a "LOST" standing there with four blanks. The blanks
-// are written only over a "LOST": the mark counter of the run keys stands at
-// column 75 and would otherwise be wiped by the next block.
+// the ring has wrapped, and returns the ring index of the block to take, or
+// kNoBlock while the card is still writing the block of the previous pass.
+// The card's position is counted from the run's start (the platform's card
+// position; without one, the count register's advance since the last pass),
+// so that a pause of any length, a whole number of ring laps too, is seen.
+// The block taken is the one the card was writing at the previous pass, or,
+// when the card has since come round and written over it, the newest block
+// completed. At a completed block it prints "LOST" at text row 30, column 74
+// (blocks were skipped; the lost count goes up and, with `mark` given, the
+// loss mark is drawn), or clears a "LOST" standing there with four blanks.
+// The blanks are written only over a "LOST": the mark counter of the run keys
+// stands at column 75 and would otherwise be wiped by the next block.
 int PollBlock(const LossMarkGeometry* mark);
 
 // The loss mark in the current text colour.

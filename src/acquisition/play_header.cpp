@@ -33,8 +33,11 @@ std::string Upper(std::string text) {
 
 int32_t Rounded(float value) { return static_cast<int32_t>(RoundHalfEven(value)); }
 
+// The rates the card plays.
+bool CardPlays(double rate) { return rate >= 5000 && rate <= 45000; }
+
 // DAP and WAV: the rate of the file when it is one the card plays.
-int32_t HeaderPlayRate(float rate) { return rate >= 5000 && rate <= 45000 ? Rounded(rate) : kFallbackPlayRate; }
+int32_t HeaderPlayRate(float rate) { return CardPlays(rate) ? Rounded(rate) : kFallbackPlayRate; }
 
 void SayOnALine(const std::string& message) {
   TextScreen& text = Pc().text;
@@ -43,10 +46,15 @@ void SayOnALine(const std::string& message) {
   text.NewLine();
 }
 
-bool UseConverted(const std::string& file, int channel) {
+// A sound file of another kind, or a WAV file the card cannot play as it is,
+// decoded into 16-bit samples; a rate the card cannot play is converted to
+// the default play rate, so that the file sounds at its own pitch and speed
+// and the picture holds only what the file holds.
+bool UseConverted(const std::string& file, int channel, int32_t file_rate) {
   DecodedSound sound;
   std::string message;
-  if (DecodeSoundFile(file, channel, &sound, &message) != 0) {
+  const int32_t to_rate = CardPlays(file_rate) ? 0 : kFallbackPlayRate;
+  if (DecodeSoundFile(file, channel, to_rate, &sound, &message) != 0) {
     SayOnALine(message);
     return false;
   }
@@ -55,6 +63,8 @@ bool UseConverted(const std::string& file, int channel) {
   Playback.data_bytes = sound.data_bytes;
   Settings.SF = static_cast<float>(sound.rate);
   Playback.default_play_rate = HeaderPlayRate(Settings.SF);
+  if (sound.rate != sound.file_rate)
+    SayOnALine(file + " converted from" + PrintInt(sound.file_rate) + "s/s to" + PrintInt(sound.rate) + "s/s");
   return true;
 }
 
@@ -62,18 +72,19 @@ bool ReadWav(const std::string& file, int channel) {
   WavHeaderFields shown;
   if (ShowWavHeader(file, &shown) != 0) return false;
   WavLayout layout;
-  if (ReadWavLayout(file, &layout) == 0 && IsPlainWav(layout) && channel == 1) {
-    if (layout.sample_rate < kLowestFileRate || layout.sample_rate > kHighestFileRate) {
-      SayOnALine(FileRateMessage(file, layout.sample_rate));
-      return false;
-    }
+  const bool layout_read = ReadWavLayout(file, &layout) == 0;
+  if (layout_read && (layout.sample_rate < kLowestFileRate || layout.sample_rate > kHighestFileRate)) {
+    SayOnALine(FileRateMessage(file, layout.sample_rate));
+    return false;
+  }
+  if (layout_read && IsPlainWav(layout) && channel == 1 && CardPlays(layout.sample_rate)) {
     Playback.data_start = layout.data_offset + 1;
     Playback.data_bytes = layout.data_bytes;
     Settings.SF = static_cast<float>(layout.sample_rate);
     Playback.default_play_rate = HeaderPlayRate(Settings.SF);
     return true;
   }
-  return UseConverted(file, channel);
+  return UseConverted(file, channel, layout_read ? layout.sample_rate : SoundFileRate(file));
 }
 
 bool IsSampleFileExtension(const std::string& extension) {
@@ -81,16 +92,6 @@ bool IsSampleFileExtension(const std::string& extension) {
   for (const RateCodeRate& r : kRateCodes)
     if (extension == r.code) return true;
   return false;
-}
-
-// A sound file of another kind that libsndfile knows (FLAC, AIFF, ...) is
-// converted; anything else is read as a sample file.
-bool LooksLikeOtherSoundFile(const std::string& file) {
-  DecodedSound sound;
-  std::string message;
-  if (DecodeSoundFile(file, 1, &sound, &message) != 0) return false;
-  DosClose(sound.handle);
-  return true;
 }
 
 bool ReadSampleFile(const std::string& file) {
@@ -147,7 +148,15 @@ bool ReadPlayHeader(const std::string& name) {
   Playback.start_offset = 0;
   Playback.samples_read = 0;
   if (Playback.extension == "WAV") return ReadWav(file, channel);
-  if (!IsSampleFileExtension(Playback.extension) && LooksLikeOtherSoundFile(file)) return UseConverted(file, channel);
+  // A sound file of another kind that libsndfile knows (FLAC, AIFF, ...) is
+  // decoded; a file whose first bytes show such a kind (Ogg, MP3, FLAC ...)
+  // that the library refuses is not taken for a sample file, which starts
+  // with its date: what is wrong with it is said in one line. Anything else
+  // is read as a sample file.
+  if (!IsSampleFileExtension(Playback.extension)) {
+    const int32_t rate = SoundFileRate(file);
+    if (rate > 0 || !SoundFormatInFile(file).empty()) return UseConverted(file, channel, rate);
+  }
   return ReadSampleFile(file);
 }
 

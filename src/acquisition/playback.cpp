@@ -15,6 +15,7 @@
 #include "analysis/frame_schedule.h"
 #include "display/layout.h"
 #include "display/overlays.h"
+#include "output/event_clips.h"
 #include "output/run_files.h"
 #include "platform/dos_file.h"
 #include "platform/number_text.h"
@@ -72,7 +73,9 @@ void ClosePlayData(int16_t handle) {
 
 // The next chunk of data into `chunk`, zeros after the end. The data ends at
 // its length (a WAV file's data chunk may be followed by other chunks) or at
-// the end of the file. Returns the samples read.
+// the end of the file. Returns the samples read. A last odd byte is half a
+// sample: it is never read, so what is left then counts as nothing, and the
+// players end.
 int ReadChunk(int16_t handle, int32_t* bytes_left) {
   const int32_t want = std::clamp<int32_t>(*bytes_left, 0, kChunkBytes) & ~1;
   int error = 0;
@@ -81,11 +84,16 @@ int ReadChunk(int16_t handle, int32_t* bytes_left) {
   for (int i = 0; i < samples; ++i) chunk[i] = static_cast<int16_t>(chunk_bytes[2 * i] | (chunk_bytes[2 * i + 1] << 8));
   std::fill(chunk + samples, chunk + kChunkSamples, int16_t{0});
   *bytes_left = got < want ? 0 : *bytes_left - got;
+  if (*bytes_left < 2) *bytes_left = 0;
   Playback.samples_read += samples;
   return samples;
 }
 
-int32_t DataBytesToPlay() { return std::max<int32_t>(Playback.data_bytes - Playback.start_offset, 0); }
+// Whole samples only: a length under two bytes plays nothing.
+int32_t DataBytesToPlay() {
+  const int32_t bytes = std::max<int32_t>(Playback.data_bytes - Playback.start_offset, 0);
+  return bytes < 2 ? 0 : bytes;
+}
 
 // The ring half that starts `half` bytes after the ring's first word.
 int16_t* RingHalf(int half) { return SampleArray + Ring.RingStart + half / 2; }
@@ -254,6 +262,8 @@ void PlayAndShow(PlayMode mode) {
   if (Pc().graphics != nullptr) Pc().graphics->Clear(0);
   Pc().text.Clear();
   PrepareDisplay();
+  // The clips' times are the file's: the first block is the start offset's.
+  StartClipSound(mode == PlayMode::kTone ? 0 : Playback.start_offset / 2);
   SpectraCount = 0;
   Run = RunState{};
   Playback.play_mode = mode;

@@ -76,7 +76,11 @@ bool OpenRecording() {
   }
   Recording.handle = handle;
   if (handle == kNoHandle) {
-    AtRow30(" Cannot create the recording file " + name + " (error" + IntText(error) + "): the run goes on without it ");
+    // A read-only drive is named as such; other failures by their DOS code.
+    const std::string refusal = Pc().dos.WriteRefusal(name);
+    AtRow30(refusal.empty() ? " Cannot create the recording file " + name + " (error" + IntText(error) +
+                                  "): the run goes on without it "
+                            : " " + name + " is not recorded: " + refusal + " ");
     return false;
   }
   // Room for the header: blanks until the end of the run writes it.

@@ -8,6 +8,7 @@
 #include "analysis/frame_schedule.h"
 #include "analysis/window.h"
 #include "display/layout.h"
+#include "output/event_clips.h"
 #include "platform/number_text.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -22,9 +23,14 @@ int BlockSize() { return std::clamp<int>(Settings.BLOCK, 1, kMaxBlockSize); }
 
 bool HostQuit() { return Pc().host != nullptr && Pc().host->QuitRequested(); }
 
-bool KeyPollDue() {
+// The keyboard is read while the spectra count stands at a multiple of
+// KEYPOLL, and once whenever the count has passed a multiple since the last
+// read: a block may add several frames, and with some decimations the count
+// steps over the multiples for hundreds of blocks.
+bool KeyPollDue(int32_t count_at_last_read) {
   const int32_t keypoll = Settings.KEYPOLL;
-  return keypoll <= 1 || SpectraCount % keypoll == 0;
+  if (keypoll <= 1 || SpectraCount % keypoll == 0) return true;
+  return SpectraCount / keypoll != count_at_last_read / keypoll;
 }
 
 }  // namespace
@@ -60,16 +66,25 @@ void RunLoop() {
     BuildWindow(s.WTYPE, s.WSIZE);
   }
   PrepareRun();
-  ResetFrameSchedule();
+  // The first block begins with kBlockLead words of silence from before the
+  // run; no frame analyses them (after decimation: the samples they reach).
+  const int decimate = std::max<int>(s.DECIMATE, 1);
+  ResetFrameSchedule((kBlockLead + decimate - 1) / decimate);
+  // Nor do the event clips keep them.
+  StartClipSound(-kBlockLead);
   StartTransfer(TransferMode::kCapture16, 1, static_cast<int32_t>(RoundHalfEven(s.SF)));
   Run = RunState{};
   SpectraCount = 0;
+  int32_t count_at_key_read = 0;
   while (Run.stop_flag != 1) {
     if (HostQuit()) {
       Run.stop_flag = 1;
       break;
     }
-    if (KeyPollDue()) RunKeys();
+    if (KeyPollDue(count_at_key_read)) {
+      RunKeys();
+      count_at_key_read = SpectraCount;
+    }
     if (Run.stop_flag == 1) break;
     const LossMarkGeometry mark = CurrentLossMark();
     const int block = PollBlock(&mark);

@@ -1,6 +1,7 @@
 // The real-time loop of a run: from the start of the card's transfer until
 // the stop flag is set it polls the keyboard (when the spectra count stands
-// at a multiple of KEYPOLL), takes every block the card completes, hands it
+// at a multiple of KEYPOLL or has passed one since the last read), takes
+// every block the card completes, hands it
 // to recording when REC is on and to the layout of the display mode, and
 // reports late blocks. Between blocks it lets the card wait instead of
 // spinning on the DMA count.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/run_hooks.h"
 #include "analysis/spectrum.h"
 #include "settings/settings.h"
 
@@ -17,6 +18,10 @@ int Starts[kMaxBlockSamples];
 // Direct schedule: the samples of the last block that did not fill a frame
 // (History[0..Carried-1]); the next block's first frame begins with them.
 int Carried = 0;
+// Direct schedule: samples at the front of the next block that come from
+// before the input (a run's first block begins with its history words); the
+// block's first frame begins after them.
+int Lead = 0;
 int16_t PackAccumulator[kMaxLines + 1];
 // The line of the frame that completes a packed column.
 int16_t FrameLine[kMaxLines + 1];
@@ -71,11 +76,48 @@ void KeepTail(const int16_t* block, int count, int end) {
 
 }  // namespace
 
-void ResetFrameSchedule() {
+void ResetFrameSchedule(int lead) {
   std::fill(std::begin(History), std::end(History), int16_t{0});
   std::fill(std::begin(PackAccumulator), std::end(PackAccumulator), int16_t{0});
   PackedFrames = 0;
   Carried = 0;
+  Lead = std::max(lead, 0);
+}
+
+void ScheduleAfterBlocks(int64_t blocks, int count, int lead, int64_t* frames, int* carried) {
+  *frames = 0;
+  *carried = 0;
+  if (blocks <= 0) return;
+  if (!Direct()) {
+    const int step = Step();
+    *frames = blocks * ((count + step - 1) / step);
+    return;
+  }
+  // The first block, as FrameStarts and KeepTail cut it after a reset with
+  // the lead; then every sample is in one frame: whole frames of the
+  // samples so far.
+  const int fft = Settings.FFT;
+  int64_t first_frames = 0;
+  int first_carried = 0;
+  if (lead > 0 && lead + fft <= count) {
+    first_frames = count / fft;
+    const int last = first_frames >= 2 ? static_cast<int>(first_frames - 1) * fft : lead;
+    first_carried = count - (last + fft);
+  } else if (lead > 0) {
+    first_carried = count - std::min(lead, count);
+  } else {
+    first_frames = count / fft;
+    first_carried = count % fft;
+  }
+  const int64_t samples = first_carried + (blocks - 1) * count;
+  *frames = first_frames + samples / fft;
+  *carried = static_cast<int>(samples % fft);
+}
+
+void ResumeFrameSchedule(int carried, int packed_frames) {
+  ResetFrameSchedule();
+  Carried = std::clamp(carried, 0, kMaxFft);
+  PackedFrames = packed_frames;
 }
 
 int FrameStarts(int count, int* starts, int max) {
@@ -86,7 +128,17 @@ int FrameStarts(int count, int* starts, int max) {
     // 5, 6 or 7) leaves its tail for the first frame of the next block, so
     // every sample is analysed once and every frame holds FFT samples.
     const int fft = Settings.FFT;
-    for (int c = -Carried; c + fft <= count; c += fft) {
+    int c = -Carried;
+    if (Lead > 0 && Lead + fft <= count) {
+      // The first frame begins after the lead and overlaps the next one by
+      // it; the frames after it keep their places.
+      if (frames < max) starts[frames] = Lead;
+      ++frames;
+      c += fft;
+    } else if (Lead > 0) {
+      c = Lead;  // no frame fits behind the lead: the frames begin there
+    }
+    for (; c + fft <= count; c += fft) {
       if (frames < max) starts[frames] = c;
       ++frames;
     }
@@ -107,6 +159,7 @@ void ProcessBlock(const int16_t* block, int count, int lines, int ysize, ColumnS
   if (count > kMaxBlockSamples) count = kMaxBlockSamples;
   if (lines > kMaxLines) lines = kMaxLines;
   if (ysize > kMaxColumn) ysize = kMaxColumn;
+  TapBlock(block, count);
   // The zoomed view reads lines up to YSIZE + zoom offset.
   int analysed = lines;
   if (fft == 1024 && st.ZoomFactor == 2) analysed = std::max(analysed, std::min(kMaxLines, ysize + st.ZoomStart));
@@ -163,7 +216,8 @@ void ProcessBlock(const int16_t* block, int count, int lines, int ysize, ColumnS
     // Without a spectrum nothing is packed: every frame has its own column.
     if (pack == 1 || !analyse) ++ColumnX;
   }
-  if (direct) KeepTail(block, count, frames > 0 ? Starts[frames - 1] + fft : -Carried);
+  if (direct) KeepTail(block, count, frames > 0 ? Starts[frames - 1] + fft : std::min(Lead, count) - Carried);
+  Lead = 0;
 }
 
 }  // namespace velka

@@ -45,15 +45,37 @@ extern int16_t ColumnX;       // screen column of the next column
 constexpr int kMaxBlockSamples = 4096;
 
 // Resets the overlap history, the carried tail and the pack accumulator
-// (run start).
-void ResetFrameSchedule();
+// (run start). `lead`: the first block begins with that many samples from
+// before the input (a run's first block starts with the capture's history
+// words, silence); without overlap the first frame begins after them, so
+// that the first column holds the input and nothing else. It then overlaps
+// the second frame by the lead, and the frames after it in the block keep
+// their places (four columns a block stay four).
+void ResetFrameSchedule(int lead = 0);
+
+// Where the schedule stands after `blocks` blocks of `count` samples each
+// from a reset with `lead`: the frames made, and the samples carried over
+// to the next block (direct schedule; 0 otherwise). A stream can be taken
+// up at such a block: ResumeFrameSchedule(carried, frames % PACK) after
+// these blocks.
+void ScheduleAfterBlocks(int64_t blocks, int count, int lead, int64_t* frames, int* carried);
+
+// Resets as at run start, then takes up a stream in the middle: `carried`
+// samples are waiting (their values still zero: the frames made from them
+// are not the stream's) and `packed_frames` frames of the current packed
+// column are counted (their sum still zero). After a block or two of the
+// stream, and the frames of one packed column, the state is the stream's
+// own again.
+void ResumeFrameSchedule(int carried, int packed_frames);
 
 // Frame starts of one block of `count` samples for the current settings.
 // Overlapped and skipping schedules: history offsets c = 0, Xstep, 2 Xstep,
 // ... while c <= count - 1. Direct schedule (Xstep = FFT): block offsets of
 // whole frames, c + FFT <= count, from c = -(samples carried over), so that
 // a block that is not a multiple of FFT hands its tail to the first frame of
-// the next block (that frame starts before the block). Writes up to `max`
+// the next block (that frame starts before the block); in the first block
+// after a reset with a lead, the first frame starts at c = lead (or, when no
+// frame fits behind the lead, all frames start lead later). Writes up to `max`
 // offsets and returns how many frames the block has.
 int FrameStarts(int count, int* starts, int max);
 

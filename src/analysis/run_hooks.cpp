@@ -24,11 +24,18 @@ class ChainedHooks final : public FrameHook {
 };
 
 ChainedHooks Chain;
+BlockTap Tap = nullptr;
 
 }  // namespace
 
 void SetRunHook(HookSlot slot, FrameHook* hook) { Slots[static_cast<int>(slot)] = hook; }
 
 FrameHook& RunHooks() { return Chain; }
+
+void SetBlockTap(BlockTap tap) { Tap = tap; }
+
+void TapBlock(const int16_t* block, int count) {
+  if (Tap != nullptr) Tap(block, count);
+}
 
 }  // namespace velka

@@ -17,4 +17,12 @@ void SetRunHook(HookSlot slot, FrameHook* hook);
 // tracking slot; AfterFrame and AfterPackedColumn go to every slot in order.
 FrameHook& RunHooks();
 
+// A stage that sees every block the frame schedule analyses, before its
+// frames are cut (the pre-trigger ring of the event clips). At most one;
+// nullptr removes it.
+using BlockTap = void (*)(const int16_t* block, int count);
+void SetBlockTap(BlockTap tap);
+// Hands the block to the tap, if one is installed.
+void TapBlock(const int16_t* block, int count);
+
 }  // namespace velka

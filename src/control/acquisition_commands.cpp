@@ -1,6 +1,7 @@
 // Sampling rate, channels, pre-processing and acquisition.
 #include "control/arguments.h"
 #include "control/keyword_tables.h"
+#include "control/program_state.h"
 #include "settings/settings.h"
 #include "control/wait_key.h"
 #include "platform/platform.h"
@@ -12,6 +13,7 @@ namespace {
 SettingsBlock& S() { return Settings; }
 
 void SetRate(float rate, const Command& c) {
+  ++Program.RateCommands;
   S().SF = rate;
   S().RateCode = std::string(c.keyword);
 }
@@ -24,6 +26,7 @@ void SetChannel(const Command& c, int16_t stereo, int16_t mode) {
 
 void SamplingFrequency(const Command& c) {
   if (!ArgReal(" Sampling Frequency (4600-44100) ", c.argument, S().SF)) return;
+  ++Program.RateCommands;
   S().RateCode = "DAP";
   if (S().SF < 4600) {
     Beep();

@@ -101,6 +101,8 @@ void SetDefaults() {
   s.TrigReject = 16;
   s.TRIGACTION = 0;
   s.TrigFile = "TRIGGER.DAT";
+  s.ClipBefore = 0;
+  s.ClipAfter = 0;
   // Display
   s.DisplayMode = 0;
   s.XORG = 0;

@@ -11,6 +11,7 @@
 #include "control/dos_short_name.h"
 #include "control/file_listing.h"
 #include "control/keyword_tables.h"
+#include "control/line_text.h"
 #include "control/wait_key.h"
 #include "settings/settings.h"
 #include "display/colour_map.h"
@@ -75,16 +76,18 @@ void Lut(const Command& c) {
   if (S().LutNumber == 10 || S().LutNumber == 11) AskInt(kThresholdPrompt, S().ThresholdColour);
 }
 
-// A missing file leaves the palette as it is, without a message; a name that
-// is not a readable file is said on one line. LutNumber -1 keeps the refresh
-// from replacing the file's colours.
+// A missing file or one that is not readable leaves the palette as it is
+// and is said on one line (an empty reply says nothing). LutNumber -1 keeps
+// the refresh from replacing the file's colours.
 void LutFile(const Command& c) {
   S().LutNumber = -1;
   if (c.argument.empty()) ListFilesInColumns("*.LUT");
   std::string name;
   ArgText(" LUT file ", c.argument, name);
+  const std::string file = DosShortName(name + ".lut");
   std::string message;
-  if (!LoadLutFile(DosShortName(name + ".lut"), &message) && !message.empty()) ReportAndWait(" " + message + " ");
+  if (LoadLutFile(file, &message) || Trimmed(name).empty()) return;
+  ReportAndWait(" " + (message.empty() ? UpperCased(file) + ": file not found" : message) + " ");
 }
 
 // Scrolling and wrapping

@@ -1,9 +1,13 @@
 // Envelope, frequency tracking and trigger.
+#include <algorithm>
+#include <cmath>
+
 #include "control/arguments.h"
 #include "control/dos_short_name.h"
 #include "control/keyword_tables.h"
 #include "settings/settings.h"
 #include "platform/line_input.h"
+#include "platform/number_text.h"
 
 namespace velka {
 
@@ -71,8 +75,12 @@ void TrackMode(const Command& c) {
   if (mode > 0) {
     const std::string name =
         asked ? InputText(kDataFilePrompt, Question::kNone) : Field(c.argument, 2);
-    S().TrackFile = DosShortName(name);
-    S().TrackFileOn = S().TrackFile.empty() ? 0 : 1;
+    // Without a name the track file keeps the one it has (TRACK.DAT from the
+    // defaults; the track file takes that name when it has none): a mode that
+    // saves data always has a file to save it in.
+    const std::string short_name = DosShortName(name);
+    if (!short_name.empty()) S().TrackFile = short_name;
+    S().TrackFileOn = 1;
   }
 }
 
@@ -98,6 +106,27 @@ void TrigAction(const Command& c) {
   if (S().TRIGACTION == 1) S().TrigFile = DosShortName(InputText(kDataFilePrompt, Question::kNone));
 }
 
+// Seconds before and after each event, each cut into its range: a clip
+// keeps at most 30 s from before an event and 300 s after it.
+constexpr float kMostBefore = 30;
+constexpr float kMostAfter = 300;
+
+float Bounded(float seconds, float most) { return std::isfinite(seconds) ? std::clamp(seconds, 0.0f, most) : 0.0f; }
+
+void TrigClip(const Command& c) {
+  float before = S().ClipBefore;
+  float after = S().ClipAfter;
+  if (c.argument.empty()) {
+    if (!ArgReal(" Clip before event (s) ", "", before)) return;
+    if (!ArgReal(" Clip after event (s) ", "", after)) return;
+  } else {
+    if (!StoreReal(TextValue(Field(c.argument, 1)), before)) return;
+    if (!StoreReal(TextValue(Field(c.argument, 2)), after)) return;
+  }
+  S().ClipBefore = Bounded(before, kMostBefore);
+  S().ClipAfter = Bounded(after, kMostAfter);
+}
+
 constexpr KeywordEntry kTable[] = {
     {"ENVE", Enve},
     {"ENVEC", EnveColour},
@@ -111,6 +140,7 @@ constexpr KeywordEntry kTable[] = {
     {"TRIGGER", [](const Command& c) { ArgValue(c.argument, S().TRIGGER); }},
     {"TRIGMODE", TrigMode},
     {"TRIGACTION", TrigAction},
+    {"TRIGCLIP", TrigClip},
 };
 
 }  // namespace

@@ -30,11 +30,25 @@ void Heading(const char* text) {
   screen.SetColour(kNormalColour);
 }
 
+// The input in use, on the bottom row. It is written before the summary, so
+// that in the transcript it is a line of its own and the menu's last line
+// and the prompt stay on one line.
+void ShowInputName() {
+  const std::string& name = Pc().input_name;
+  if (name.empty()) return;
+  TextScreen& screen = Pc().text;
+  std::string line = "Input: " + name;
+  if (line.size() > kTextColumns - 2) line.resize(kTextColumns - 2);
+  screen.PrintAt(kTextRows, 2, line, kHeadingColour);
+  screen.Locate(1, 1);
+}
+
 }  // namespace
 
 void ShowMenuPage() {
   TextScreen& screen = Pc().text;
   screen.Clear();
+  ShowInputName();
   Summary();
   if (Settings.MenuMode != 1) {
     ShowMenuFile();

@@ -62,12 +62,22 @@ void Line(const std::string& text) {
   Pc().text.NewLine();
 }
 
-// A name that is there but cannot be played (a folder, a FIFO, a device, a
-// broken link) is said on one line; a missing one stays silent.
+// Why a name cannot be played, on one line that stays until a key: missing,
+// or there but not a file that can be read (a folder, a FIFO, a device, a
+// broken link).
 void SayWhyNotPlayable(std::string name) {
+  const std::string typed = name;
   std::string why;
   if (CheckDosFile(name, &why) == kUserFileMissing && SplitChannelSuffix(&name) != 1) CheckDosFile(name, &why);
-  if (!why.empty()) Line(" " + why);
+  ReportAndWait(" " + (why.empty() ? typed + ": file not found" : why));
+}
+
+// A file that is there but is no sound the player reads: the header reader
+// has said why on the screen; the line stays until a key.
+bool HeaderRead(const std::string& name) {
+  if (ReadPlayHeader(name)) return true;
+  WaitAfterMessage();
+  return false;
 }
 
 // The played file with the run's analysis, then SF as it was.
@@ -96,7 +106,7 @@ void PlayRecording(const Command&) {
     return;
   }
   Pc().text.Clear();
-  if (!ReadPlayHeader(S().RecFile)) return;
+  if (!HeaderRead(S().RecFile)) return;
   Playback.play_rate = Playback.default_play_rate;
   Playback.start_offset = 0;
   PlayWithDisplay(PlayMode::kPaced);
@@ -134,7 +144,7 @@ void PlayFileDialog(const std::string& argument) {
     SayWhyNotPlayable(name);
     return;
   }
-  if (!ReadPlayHeader(name)) return;
+  if (!HeaderRead(name)) return;
   S().LastPlayFile = Playback.file_name;
   Program.LastPlayDir = DirectoryOf(Playback.file_name);
   Line(Playback.file_name);

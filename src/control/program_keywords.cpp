@@ -6,6 +6,7 @@
 #include "control/defaults.h"
 #include "control/dos_short_name.h"
 #include "control/external.h"
+#include "control/help_screen.h"
 #include "control/keyword_tables.h"
 #include "control/line_text.h"
 #include "control/program_state.h"
@@ -36,11 +37,15 @@ void Load(const Command& c) {
   }
 }
 
+// A menu file that is not there is said at once (the menu page would show
+// only its prompt); the name is kept, so the file is shown once it exists.
 void MenuLoad(const Command& c) {
   std::string name;
   ArgText(" Menu to load ", c.argument, name);
   S().MenuMode = 0;
   S().MenuFile = DosShortName(name);
+  const std::string file = S().MenuFile + ".MYM";
+  if (!S().MenuFile.empty() && !Pc().dos.Exists(file)) ReportAndWait(" " + UpperCased(file) + ": file not found ");
 }
 
 // The command after the keyword in the case it was typed in, when the line
@@ -70,7 +75,8 @@ void Edit(const Command& c) {
 }
 
 // The help file goes to the viewer only when it is a regular file: a FIFO
-// or a device in its place would hang the viewer.
+// or a device in its place would hang the viewer. Without a viewer to run
+// (a window or a headless run with no $PAGER) it is shown on this screen.
 void Help(const Command&) {
   std::string file = ExeDir() + "VELKA.HLP";
   if (!Pc().dos.Exists(file)) return;
@@ -79,7 +85,11 @@ void Help(const Command&) {
     if (!message.empty()) ReportAndWait(" " + message + " ");
     return;
   }
-  ShellCommand("READ " + file);
+  if (Pc().dos.CanRunViewer()) {
+    ShellCommand("READ " + file);
+  } else if (!ShowHelpPages(file)) {
+    ReportAndWait(" " + file + ": cannot be read ");
+  }
 }
 
 void Km2718(const Command&) { ShellCommand(S().REC > 0 ? "KM2718 " + S().RecFile : std::string("KM2718")); }
@@ -111,6 +121,7 @@ constexpr KeywordEntry kProgramKeywords[] = {
     {"RUN", Shell},
     {"EDIT", Edit},
     {"HELP", Help},
+    {"?", Help},
     {"KM2718", Km2718},
     {"KM3141", Km3141},
     {"IDSL", [](const Command&) { IdslCommand(); }},

@@ -23,6 +23,9 @@ struct ProgramState {
   std::string PlaybackMessage;  // shown under the summary while set (playback)
   std::string LastPlayDir;      // directory of the file last opened by file playback
   std::string ToolTag;          // tool that started the file picker
+  // SF and M08..M44 given since the state was cleared: a render keeps a
+  // sound file's own rate unless one of them chose another.
+  int32_t RateCommands = 0;
 };
 
 extern ProgramState Program;

@@ -39,9 +39,10 @@ void Message(const std::string& text) {
   ReportAndWait(text);
 }
 
-// Replays the items of one setup file; false when it was not read: missing
-// (silently), not a file that can be read (said on one line), or being read
-// already.
+// Replays the items of one setup file; false when it was not read: missing,
+// not a file that can be read, or being read already (each said on one
+// line). Only a name the user gave can be missing: the start-up, a typed
+// base name and the file picker load only files that are there.
 bool ReplaySetupFile(const std::string& file) {
   std::error_code error;
   const std::string host = std::filesystem::weakly_canonical(Pc().dos.HostPath(file), error).string();
@@ -57,7 +58,7 @@ bool ReplaySetupFile(const std::string& file) {
   std::string message;
   const int status = OpenItemFile(file, &reader, &message);
   if (status != kUserFileRead) {
-    if (status == kUserFileRefused) Message(" " + message + " ");
+    Message(" " + (status == kUserFileRefused ? message : file + ": file not found") + " ");
     return false;
   }
   open_setups.push_back(host);

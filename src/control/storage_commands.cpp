@@ -1,5 +1,7 @@
 // Storage commands: the recording file and its paths, saving and renaming
 // the recording, and the printer choice.
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "acquisition/recording.h"
@@ -9,7 +11,9 @@
 #include "control/line_text.h"
 #include "control/storage_commands.h"
 #include "control/wait_key.h"
+#include "output/sample_header.h"
 #include "output/save_recording.h"
+#include "output/wav_file.h"
 #include "platform/dos_file.h"
 #include "platform/number_text.h"
 #include "platform/platform.h"
@@ -82,6 +86,15 @@ void ShowAtMessageRow(const std::string& text) {
   screen.PrintAt(kMessageRow, 2, text, screen.Colour());
 }
 
+// The length of the sound in a saved copy, to a tenth of a second.
+std::string SavedSeconds(const std::string& name) {
+  const int64_t header = NamesWavFile(name) ? kWavHeaderBytes : kSampleHeaderBytes;
+  const int64_t bytes = std::max<int64_t>(0, Pc().dos.FileLength(name) - header);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", S().SF > 0 ? static_cast<double>(bytes) / 2 / S().SF : 0.0);
+  return text;
+}
+
 void ReportOnALine(const std::string& text) {
   TextScreen& screen = Pc().text;
   if (screen.Col() != 1) screen.NewLine();
@@ -103,7 +116,10 @@ void Save(const Command& c, SaveKind kind, const std::string& prompt) {
   if (SaveRecording(S().RecFile, S().SF, Recording.last_write_position, Recording.bytes_per_block, name,
                     &message) != 0) {
     ReportOnALine(message);
+    return;
   }
+  ShowAtMessageRow("Saved " + name + ", " + SavedSeconds(name) + " s");
+  KeepUntilKey();
 }
 
 void FastSave(const Command& c) {

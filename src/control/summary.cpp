@@ -89,6 +89,24 @@ void SpectrumLine() {
   End();
 }
 
+bool ClipsSet() { return Settings.ClipBefore > 0 || Settings.ClipAfter > 0; }
+
+// The trigger, and the sound each event keeps.
+std::string ClipText() {
+  const SettingsBlock& s = Settings;
+  return std::string("Trig ") + (s.TRIGGER == 1 ? "On" : "Off") + "  Clip" + Real(s.ClipBefore) + "s before" +
+         Real(s.ClipAfter) + "s after";
+}
+
+// Only with event clips set, as a line of its own; after a playback the
+// page has no row to spare, and the text goes on the playback message's
+// line instead.
+void TriggerLine() {
+  if (!ClipsSet() || !Program.PlaybackMessage.empty()) return;
+  Put(" " + ClipText());
+  End();
+}
+
 void TransformLine() {
   const SettingsBlock& s = Settings;
   Put(" FFT" + Int(s.FFT) + Real(std::trunc(s.FrameTime * 1000 + 0.5f) / 1000) + "ms " + " Resolution" +
@@ -166,7 +184,9 @@ void TitleLines() {
   End();
   if (!Program.PlaybackMessage.empty()) {
     ClearCurrentRow();
-    Put(" " + Program.PlaybackMessage);
+    std::string text = " " + Program.PlaybackMessage;
+    if (ClipsSet()) text = (text + "  " + ClipText()).substr(0, 79);
+    Put(text);
     End();
   }
   screen.SetColour(kNormalColour);
@@ -177,6 +197,7 @@ void TitleLines() {
 void Summary() {
   SamplingLine();
   SpectrumLine();
+  TriggerLine();
   TransformLine();
   WindowLine();
   DisplayLines();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "control/external.h"
+#include "control/host_consent.h"
 #include "control/item_reader.h"
 #include "control/line_text.h"
 #include "control/program_state.h"
@@ -89,7 +90,9 @@ void ToolpadLoop() {
       return;
     }
     if (!playback.read_header(name)) return;
-    if (Pc().dos.Exists(base + ".MY2")) LoadSetup("LOAD " + base);
+    // The companion setup file was named by nobody: its host programs need
+    // the user's consent, as those of a found MYVELKA.MY2 do.
+    if (Pc().dos.Exists(base + ".MY2")) LoadCompanionSetupFile(base + ".MY2", "LOAD " + base);
     if (Pc().dos.Exists(base + ".MSG")) ShowPlaybackMessageOf(base + ".MSG");
     playback.play(name);
     WaitKey();

@@ -11,12 +11,18 @@ constexpr double kClickHz = 2000;
 constexpr double kClockTick = 1 / 18.2;
 int reports_written = 0;
 std::string last_report;
+
+// The key as typed, after the click.
+int WaitKeyAsTyped() {
+  const int key = WaitForKey();
+  if (key == kNoKey) return kNoKey;
+  if (Pc().speaker) Pc().speaker->Tone(kClickHz, kClockTick);
+  return key;
+}
 }  // namespace
 
 int WaitKey() {
-  int key = WaitForKey();
-  if (key == kNoKey) return kNoKey;
-  if (Pc().speaker) Pc().speaker->Tone(kClickHz, kClockTick);
+  int key = WaitKeyAsTyped();
   if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
   return key;
 }
@@ -30,8 +36,28 @@ void ReportAndWait(std::string_view text) {
   TextScreen& screen = Pc().text;
   screen.Print(text);
   screen.NewLine();
-  WaitKey();
+  WaitAfterMessage();
+}
+
+void WaitAfterMessage() {
+  // The key that ends the wait is not lost: a character also starts the
+  // next reply, as if typed there.
+  const int key = WaitKeyAsTyped();
   Beep();
+  if (key != kNoKey) TypeAhead(key);
+}
+
+void ConfirmAndWait(std::string_view text) {
+  TextScreen& screen = Pc().text;
+  if (screen.Col() != 1) screen.NewLine();
+  screen.Print(text);
+  screen.NewLine();
+  KeepUntilKey();
+}
+
+void KeepUntilKey() {
+  const int key = WaitKeyAsTyped();
+  if (key != kNoKey) TypeAhead(key);
 }
 
 void Beep() {

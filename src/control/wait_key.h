@@ -9,9 +9,17 @@ namespace velka {
 // one clock tick. kNoKey, without a click, when the host asks to quit first.
 int WaitKey();
 
-// A message line at the cursor, then WaitKey and a beep: how the command
+// A message line at the cursor, then WaitKey and a beep (a character typed
+// to end the wait also starts the next reply): how the command
 // language reports a line it cannot use.
 void ReportAndWait(std::string_view text);
+// The wait and beep of ReportAndWait after a message already on the screen.
+void WaitAfterMessage();
+// A confirmation on a line of its own, readable until the next key (with
+// its click, no beep); a character typed then starts the next reply.
+void ConfirmAndWait(std::string_view text);
+// Its wait alone, for a confirmation already on the screen.
+void KeepUntilKey();
 // How many lines ReportAndWait has written, and the last of them: a caller
 // with nobody to read the screen (a batch render) passes the refusal on.
 int ReportCount();

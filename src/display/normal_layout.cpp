@@ -9,6 +9,7 @@
 #include "analysis/spectrum.h"
 #include "display/layout.h"
 #include "display/layout_parts.h"
+#include "display/text_cells.h"
 #include "display/overlays.h"
 #include "display/video.h"
 #include "platform/platform.h"
@@ -31,7 +32,11 @@ void AdvanceAtRightEdge() {
   if (g.scroll_step > 0) {
     if (ColumnX < g.right_edge) return;
     ScrollRowsLeft(g.top_row + 1, g.base_row, g.scroll_step);
-    if (g.has_envelope_band) ScrollRowsLeft(g.envelope_first_row, g.envelope_last_row, g.scroll_step);
+    MendTextAfterShift(g.top_row + 1, g.base_row, g.left_edge, g.scroll_step);
+    if (g.has_envelope_band) {
+      ScrollRowsLeft(g.envelope_first_row, g.envelope_last_row, g.scroll_step);
+      MendTextAfterShift(g.envelope_first_row, g.envelope_last_row, g.left_edge, g.scroll_step);
+    }
     ColumnX = static_cast<int16_t>(g.right_edge - g.scroll_step);
   } else if (ColumnX > g.right_edge) {
     ColumnX = static_cast<int16_t>(g.left_edge);
@@ -126,8 +131,9 @@ void DrawRightHandScale() {
 
 void DrawWrapMarker(int x, int colour) {
   const int base = Layout.base_row;
-  ScreenLine(x, base + 10, x, base + 16, colour);
-  ScreenLine(x + 1, base + 12, x + 1, base + 14, colour);
+  // Under the band, where the status rows can begin: round their text.
+  VerticalLineAroundText(x, base + 10, base + 16, colour);
+  VerticalLineAroundText(x + 1, base + 12, base + 14, colour);
 }
 
 // The marker under the current column, moved only when that column is a

@@ -1,6 +1,8 @@
 // The smart pause: the wrapped band is cut at the current column and its two
 // parts swapped, so that the picture reads from the oldest column at the
-// left edge to the newest at the right edge.
+// left edge to the newest at the right edge. Characters of the text screen
+// over the band (the status rows, when the envelope band reaches them) stay
+// where they are.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include "analysis/frame_schedule.h"
 #include "display/layout.h"
 #include "display/layout_parts.h"
+#include "display/text_cells.h"
 #include "settings/settings.h"
 
 namespace velka {
@@ -21,25 +24,39 @@ constexpr int kSliceRows = 101;
 uint8_t LeftPart[kSliceRows][kScreenWidth];
 uint8_t RightPart[kSliceRows][kScreenWidth];
 
+// A pixel of the band, or the background where a character of the text
+// screen stands over it: text does not move with the picture.
+uint8_t PictureAt(int x, int y, bool text_row) {
+  if (text_row && TextOverPixel(x, y)) return static_cast<uint8_t>(Settings.BACKC);
+  return static_cast<uint8_t>(ScreenPixel(x, y));
+}
+
+void PutPicture(int x, int y, uint8_t colour, bool text_row) {
+  if (!text_row || !TextOverPixel(x, y)) ScreenSetPixel(x, y, colour);
+}
+
 void RotateSlice(int y0, int y1, int l, int c, int r) {
+  bool text_rows[kSliceRows];
   for (int y = y0; y <= y1; ++y) {
+    const bool text_row = text_rows[y - y0] = TextInPixelRow(y, l, r);
     uint8_t* left = LeftPart[y - y0];
     uint8_t* right = RightPart[y - y0];
-    for (int x = l; x < c; ++x) left[x - l] = static_cast<uint8_t>(ScreenPixel(x, y));
-    for (int x = c; x <= r; ++x) right[x - c] = static_cast<uint8_t>(ScreenPixel(x, y));
+    for (int x = l; x < c; ++x) left[x - l] = PictureAt(x, y, text_row);
+    for (int x = c; x <= r; ++x) right[x - c] = PictureAt(x, y, text_row);
   }
   // The part from c on goes to the left edge, the part before c after it.
   const int after = l - c + r + 1;
   for (int y = y0; y <= y1; ++y) {
-    for (int x = c; x <= r; ++x) ScreenSetPixel(l + x - c, y, RightPart[y - y0][x - c]);
-    for (int x = l; x < c; ++x) ScreenSetPixel(after + x - l, y, LeftPart[y - y0][x - l]);
+    const bool text_row = text_rows[y - y0];
+    for (int x = c; x <= r; ++x) PutPicture(l + x - c, y, RightPart[y - y0][x - c], text_row);
+    for (int x = l; x < c; ++x) PutPicture(after + x - l, y, LeftPart[y - y0][x - l], text_row);
   }
 }
 
 void EraseWrapMarker(int c, int colour) {
   const int base = Layout.base_row;
-  ScreenLine(c, base + 10, c, base + 16, colour);
-  ScreenLine(c + 1, base + 12, c + 1, base + 14, colour);
+  VerticalLineAroundText(c, base + 10, base + 16, colour);
+  VerticalLineAroundText(c + 1, base + 12, base + 14, colour);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ constexpr int kDefaultOrigin = 16, kDefaultTop = 16, kDefaultBase = 336;
 constexpr int kStartColumn = 8;
 constexpr int kMaxStep = 16;
 
+int16_t RowLevels[kScreenWidth + 1];  // levels of pixel 1..L of the row
+
 int VerticalLines(int fft, int height) { return fft == 1024 ? 2 * height : fft == 512 ? height : height / 2; }
 
 // Moves rows top + VERTI .. base - 1 + VERTI to top .. base - 1: the oldest
@@ -36,7 +38,8 @@ class VerticalRows final : public ColumnSink {
   void DrawColumn(int, const int16_t*, int) override {
     LayoutGeometry& g = Layout;
     const int y = g.base_row + g.vertical_row - g.scroll_step;
-    for (int b = 1; b <= g.lines; ++b) PutPixel(g.left_edge + b, y, LevelOf(SpectrumLine[b]));
+    for (int b = 1; b <= g.lines; ++b) RowLevels[b] = LevelOf(SpectrumLine[b]);
+    PutPixelRow(g.left_edge + 1, y, RowLevels, g.lines);
     const int peak = CapturedPeak().peak;
     if (peak >= 1 && peak <= g.lines) PutPixel(g.left_edge + peak, y, 15);
     if (++g.vertical_row >= g.scroll_step) {

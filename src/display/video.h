@@ -2,7 +2,8 @@
 // registers and touching display memory at segment 0xA000 directly: column
 // and pixel writes through the bit mask, latches and map mask, pixel reads
 // through read map select, latched byte moves for scrolling, and the palette
-// registers. Everything goes through the platform's port bus and memory map.
+// registers. Everything goes through the platform's port bus and memory map,
+// or, where the adapter takes them, as runs of the same cycles.
 #pragma once
 #include <cstdint>
 
@@ -13,6 +14,9 @@ namespace velka {
 // Rows off the screen are skipped.
 void DrawColumn(int x, int y, const int16_t* levels, int count);
 void PutPixel(int x, int y, int colour);
+// PutPixel for pixel (x + i - 1, y) = colours[i], i = 1..count (colours is
+// indexed from 1), left to right.
+void PutPixelRow(int x, int y, const int16_t* colours, int count);
 // Colour index 0..15 of a pixel; -1 off the screen.
 int ReadPixel(int x, int y);
 

@@ -4,7 +4,7 @@
 #include "analysis/envelope.h"
 #include "analysis/frame_schedule.h"
 #include "display/layout.h"
-#include "display/vertical_bar.h"
+#include "display/text_cells.h"
 #include "output/envelope_file.h"
 #include "output/run_file_message.h"
 #include "output/run_hooks_output.h"
@@ -25,8 +25,10 @@ void DrawEnvelope(int x, const EnvelopeResult& e) {
   // Only in the normal layout's band, as its columns are.
   if (s.DisplayMode != 0 || x < Layout.left_edge || x > Layout.right_edge) return;
   const int centre = Layout.base_row - s.EnveBase;
-  if (s.SPECMODE == 0 || s.EnveOverlay == 1) DrawVerticalBar(x, centre - s.ENVES, centre + s.ENVES, 0);
-  DrawVerticalBar(x, EnvelopeRow(e.bar_from), EnvelopeRow(e.bar_to), e.colour);
+  // The bars go round the characters of the text screen: with the envelope
+  // below the picture its band reaches the status rows.
+  if (s.SPECMODE == 0 || s.EnveOverlay == 1) DrawVerticalBarAroundText(x, centre - s.ENVES, centre + s.ENVES, 0);
+  DrawVerticalBarAroundText(x, EnvelopeRow(e.bar_from), EnvelopeRow(e.bar_to), e.colour);
 }
 
 class EnvelopeHook final : public FrameHook {

@@ -10,6 +10,7 @@
 #include "platform/dos_short_name.h"
 #include "platform/file_listing.h"
 #include "platform/line_input.h"
+#include "platform/dos_file.h"
 #include "platform/platform.h"
 #include "platform/user_file.h"
 #include "platform/whole_file.h"
@@ -131,19 +132,11 @@ std::string PictureBaseName(std::string_view answer) {
 }
 
 int WriteScreenBmp(std::string_view dos_name, std::string* error) {
-  const std::string host = Pc().dos.HostPath(dos_name);
-  if (host.empty()) {
-    *error = "cannot write " + std::string(dos_name) + ": no such drive";
-    return -1;
-  }
+  WholeFileWriter file;
+  if (!DosOpenWholeFile(&file, dos_name, error)) return -1;
   uint8_t header[kBmpHeaderBytes];
   BmpHeader(header);
   ReadScreenPlanes(&screen_image);
-  WholeFileWriter file;
-  if (!file.Open(host)) {
-    *error = file.Error();
-    return -1;
-  }
   file.Write(header, sizeof header);
   uint8_t row[kBmpRowBytes];
   for (int y = kHeight - 1; y >= 0; --y) {
@@ -215,6 +208,8 @@ std::string SaveScreenBmp() {
     ShowMessageLine(error);
     return {};
   }
+  // The confirmation stays on the last row until something is drawn there.
+  text.PrintAt(kTextRows, 2, "Saved " + base + ".BMP", text.Colour());
   return base;
 }
 
@@ -258,11 +253,15 @@ int SavePlanes(std::string_view base, int first_row, int last_row, int plane_mas
     if ((plane_mask & (1 << p)) == 0) continue;
     const std::string name = PlaneFileName(base, p);
     ReadPlaneBytes(p, offset, screen_image.plane[p], count);
-    const std::string host = Pc().dos.HostPath(name);
     WholeFileWriter file;
-    if (host.empty() || !file.Open(host) || !file.Write(header, sizeof header) ||
-        !file.Write(screen_image.plane[p], static_cast<size_t>(count)) || !file.Commit()) {
-      ShowMessageLine(host.empty() ? "cannot write " + name + ": no such drive" : file.Error());
+    std::string error;
+    if (!DosOpenWholeFile(&file, name, &error)) {
+      ShowMessageLine(error);
+      return -1;
+    }
+    if (!file.Write(header, sizeof header) || !file.Write(screen_image.plane[p], static_cast<size_t>(count)) ||
+        !file.Commit()) {
+      ShowMessageLine(file.Error());
       return -1;
     }
   }

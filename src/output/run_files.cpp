@@ -4,6 +4,7 @@
 #include "analysis/run_hooks.h"
 #include "analysis/tracking.h"
 #include "output/envelope_file.h"
+#include "output/event_clips.h"
 #include "output/run_file_message.h"
 #include "output/run_hooks_output.h"
 #include "output/track_file.h"
@@ -31,6 +32,7 @@ void CloseRunFiles() {
   CloseTrackFile();
   CloseEnvelopeFile();
   CloseTriggerFile();
+  FinishEventClips();
 }
 
 void PrepareRunOutputs() {

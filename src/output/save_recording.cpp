@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 
 #include "output/sample_header.h"
@@ -66,11 +68,11 @@ int SaveRecording(std::string_view source, float rate, int32_t write_position, i
     *message = "Cannot read the recording " + std::string(source);
     return -1;
   }
-  const std::string host = Pc().dos.HostPath(destination);
   WholeFileWriter copy;
-  if (host.empty() || !copy.Open(host)) {
+  std::string why;
+  if (!DosOpenWholeFile(&copy, destination, &why)) {
     DosClose(in);
-    *message = "Cannot write " + shown + (host.empty() ? ": no such drive" : ": " + copy.Error());
+    *message = "C" + why.substr(1);
     return -1;
   }
   // The header bytes of the recording first: a sample file keeps its date,
@@ -111,16 +113,24 @@ int SaveRecording(std::string_view source, float rate, int32_t write_position, i
                                                      std::max<int16_t>(Settings.DECIMATE, 1);
     const std::string header = WavHeaderBytes(1, wav_rate, 2, 16, static_cast<int32_t>(written));
     std::FILE* stream = copy.Stream();
-    if (written < kWavHeaderBytes || std::fseek(stream, 0, SEEK_SET) != 0 ||
-        std::fwrite(header.data(), 1, header.size(), stream) != header.size() ||
-        std::fseek(stream, 0, SEEK_END) != 0) {
+    if (written < kWavHeaderBytes) {
       copy.Abandon();
       *message = "Cannot write " + shown + ": the recording is shorter than a WAV header";
       return -1;
     }
+    // Going back to the header flushes what is buffered: on a full disk
+    // this is where the write fails.
+    if (std::fseek(stream, 0, SEEK_SET) != 0 || std::fwrite(header.data(), 1, header.size(), stream) != header.size() ||
+        std::fseek(stream, 0, SEEK_END) != 0) {
+      const int failure = errno;
+      copy.Abandon();
+      *message = "Cannot write " + shown + ": " +
+                 (failure == ENOSPC || failure == EDQUOT ? std::string("disk full") : std::strerror(failure));
+      return -1;
+    }
   }
   if (!copy.Commit()) {
-    *message = "Cannot write " + shown + ": " + copy.Error();
+    *message = "Cannot write " + shown + ": " + copy.Reason();
     return -1;
   }
   return 0;

@@ -4,6 +4,7 @@
 
 #include "analysis/run_hooks.h"
 #include "display/video.h"
+#include "output/event_clips.h"
 #include "output/run_file_message.h"
 #include "output/run_functions.h"
 #include "output/run_hooks_output.h"
@@ -72,6 +73,7 @@ void RegisterEvent(const TriggerFrame& frame, int32_t dcount) {
     Pc().graphics->Line(frame.column, t + 1, frame.column, t + 6, kMarkColour);
     Pc().graphics->Line(frame.column, t + 6, frame.column - 6, t + 1, kMarkColour);
   }
+  ClipEvent(state.frame_count, state.events);
   if (s.TRIGACTION == 1) {
     WriteTriggerEventLine(line, state.events, label, state.frame_count, dcount, times, dtimems);
     AppendLine(line.View());
@@ -92,13 +94,18 @@ void WriteTriggerEventLine(FixedText& out, int32_t n, std::string_view text, int
   out.AddNumber(times).Add(",").AddNumber(dtimems);
 }
 
-void StartTrigger() {
-  SetRunHook(HookSlot::kTrigger, &TriggerRunHook());
+void ResetTriggerRun() {
   state = TriggerRunState{};
-  CloseTriggerFile();
   const SettingsBlock& s = Settings;
   state.reject_frames =
       s.ColumnTime > 0 ? static_cast<int32_t>(RoundHalfEven(static_cast<double>(s.TrigReject) / s.ColumnTime)) : 0;
+}
+
+void StartTrigger() {
+  SetRunHook(HookSlot::kTrigger, &TriggerRunHook());
+  CloseTriggerFile();
+  ResetTriggerRun();
+  const SettingsBlock& s = Settings;
   if (s.TRIGACTION != 1) return;
   file_name = TriggerFileName();
   Dos& dos = Pc().dos;

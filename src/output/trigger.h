@@ -43,6 +43,9 @@ const std::string& TriggerLabel();
 // cannot be opened or written is reported once, in the line of the run's
 // files (RunFileMessage), and the run goes on without it.
 void StartTrigger();
+// The run state and the reject frames alone, with no hook and no event file
+// (the render tests its frames itself).
+void ResetTriggerRun();
 // Run end: closes the event file. Safe when none is open.
 void CloseTriggerFile();
 bool TriggerFileOpen();

@@ -28,6 +28,10 @@ inline constexpr const char* kDefaultBlaster = "A220 I5 D1 H5 P330 T6";
 // its exit status.
 using DosBuiltin = std::function<int(const std::vector<std::string>& args)>;
 
+// True for a name that starts with "/" or "~/": a host path in any file
+// command, not a name on a DOS drive.
+bool IsHostPathName(std::string_view name);
+
 class Dos {
  public:
   Dos() { Reset(); }
@@ -40,11 +44,21 @@ class Dos {
   // current folder; an empty one unmaps the drive.
   void MapDrive(char drive, std::string host_folder);
   bool DriveMapped(char drive) const;
+  // The drive that holds the program's own folder (its help and menu files)
+  // is read-only: creating, writing, deleting and renaming there are
+  // refused. Mapping a drive afresh makes it writable again; Reset too.
+  void SetDriveReadOnly(char drive, bool read_only);
+  bool DriveReadOnly(char drive) const;
+  // Empty when a file may be written at the DOS path; otherwise the one
+  // line that says why not, naming the drive.
+  std::string WriteRefusal(std::string_view dos_path) const;
 
   // Host path for a DOS path ("C:\DATA\X.DAP", "x.dap", "DATA/X.DAP"),
   // resolved against the current drive and directory. Existing components are
   // matched case-insensitively; missing ones keep their spelling. Empty when
-  // the drive is not mapped.
+  // the drive is not mapped. A name that starts with "/" or "~/" is a host
+  // path, as in the host options: it names that host file, its folders
+  // matched case-insensitively as well.
   std::string HostPath(std::string_view dos_path) const;
 
   // "LPT1:" (or "PRN") alone opens the printer port's target file afresh,
@@ -126,6 +140,9 @@ class Dos {
   // into: terminal programs (an editor, a pager, alsamixer, an interactive
   // shell) are started only then. Taken at Reset; tests set it.
   bool HasTerminal() const { return has_terminal_; }
+  // Whether READ (the help viewer) has a program to run: $PAGER found on
+  // PATH, or less or more with a terminal.
+  bool CanRunViewer() const;
   void SetHasTerminal(bool has_terminal) { has_terminal_ = has_terminal; }
   // A program that Execute runs in-process; the name is matched without case.
   void RegisterBuiltin(std::string name, DosBuiltin program);
@@ -139,6 +156,7 @@ class Dos {
   // kHostProgramRefused. None (the default) lets everything run.
   using HostProgramGate = std::function<bool(std::string_view command_line)>;
   void SetHostProgramGate(HostProgramGate gate) { host_program_gate_ = std::move(gate); }
+  const HostProgramGate& GetHostProgramGate() const { return host_program_gate_; }
   // Whether the line may run: it starts no host program, or the gate lets it.
   bool HostProgramAllowed(std::string_view command_line, bool shell) const;
 
@@ -152,6 +170,7 @@ class Dos {
   int RunProgram(const std::vector<std::string>& words, std::string* message);
 
   std::string drives_[26];
+  bool read_only_[26] = {};
   char current_drive_ = 'C';
   std::string current_dir_[26];  // DOS form below the drive root, "" = root
   std::string program_directory_;

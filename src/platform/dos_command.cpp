@@ -331,6 +331,15 @@ int Dos::RenameCommand(std::string_view argument, std::string* message) {
   return 1;
 }
 
+bool Dos::CanRunViewer() const {
+  const char* pager = std::getenv("PAGER");
+  if (pager != nullptr && *pager != '\0') {
+    const std::vector<std::string> words = SplitWords(pager);
+    if (!words.empty() && !FindOnPath(words[0]).empty()) return true;
+  }
+  return has_terminal_ && (!FindOnPath("less").empty() || !FindOnPath("more").empty());
+}
+
 int Dos::RunProgram(const std::vector<std::string>& words, std::string* message) {
   const std::string name = ProgramName(words[0]);
   const std::vector<std::string> args(words.begin() + 1, words.end());

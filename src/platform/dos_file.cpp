@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "platform/platform.h"
+#include "platform/whole_file.h"
 
 namespace velka {
 
@@ -81,6 +82,10 @@ int16_t Adopt(int fd, int* error) {
 int16_t OpenHost(std::string_view name, int flags, mode_t mode, int* error) {
   const std::string path = HostName(name, error);
   if (path.empty()) return kNoHandle;
+  if (((flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0) && !Pc().dos.WriteRefusal(name).empty()) {
+    *error = kDosWriteProtected;
+    return kNoHandle;
+  }
   struct stat info;
   // Data files are regular files: a FIFO, a device or a socket is refused
   // before it is opened, and the open does not block should the name change
@@ -200,6 +205,25 @@ int16_t DosAdoptHostFile(int fd, int* error) { return Adopt(fd, error); }
 
 void DosCloseAll() {
   for (int slot = 0; slot < kHandles; ++slot) DosClose(static_cast<int16_t>(slot + kFirstHandle));
+}
+
+bool DosOpenWholeFile(WholeFileWriter* file, std::string_view name, std::string* error) {
+  const std::string shown(name);
+  const std::string refusal = Pc().dos.WriteRefusal(name);
+  if (!refusal.empty()) {
+    *error = "cannot write " + shown + ": " + refusal;
+    return false;
+  }
+  const std::string host = Pc().dos.HostPath(name);
+  if (host.empty()) {
+    *error = "cannot write " + shown + ": no such drive";
+    return false;
+  }
+  if (!file->Open(host, shown)) {
+    *error = file->Error();
+    return false;
+  }
+  return true;
 }
 
 bool DosExists(std::string_view name) {

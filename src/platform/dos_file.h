@@ -4,7 +4,8 @@
 //
 // Positions are 32-bit and 1-based: position p is byte offset p - 1. Error
 // codes are those of DOS: 0 success, 2 file not found, 3 path not found,
-// 4 too many open files, 5 access denied, 6 invalid handle; a read or write
+// 4 too many open files, 5 access denied, 6 invalid handle, 19 write-protected
+// (a drive that is read-only); a read or write
 // that moves fewer bytes than asked gives -1 (for a write, a full disk).
 #pragma once
 #include <cstdint>
@@ -13,11 +14,14 @@
 
 namespace velka {
 
+class WholeFileWriter;
+
 inline constexpr int kDosFileNotFound = 2;
 inline constexpr int kDosPathNotFound = 3;
 inline constexpr int kDosTooManyFiles = 4;
 inline constexpr int kDosAccessDenied = 5;
 inline constexpr int kDosInvalidHandle = 6;
+inline constexpr int kDosWriteProtected = 19;
 inline constexpr int kDosShortTransfer = -1;
 
 inline constexpr int16_t kNoHandle = 0;
@@ -54,6 +58,11 @@ void DosClose(int16_t handle);
 int16_t DosAdoptHostFile(int fd, int* error);
 // Closes every handle still open (the end of a run, the end of a test).
 void DosCloseAll();
+
+// A file written whole (whole_file.h) under a DOS name: false with `error`
+// naming the file by that name ("cannot write D:\\SHOT.vg1: disk full") for
+// an unmapped drive, a read-only one, or a temporary file that cannot be made.
+bool DosOpenWholeFile(WholeFileWriter* file, std::string_view name, std::string* error);
 
 // True when the file can be opened for reading; it is closed again at once.
 bool DosExists(std::string_view name);

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -93,6 +95,7 @@ bool Less(const std::string& a, const std::string& b) {
 void Dos::Reset() {
   for (std::string& folder : drives_) folder.clear();
   for (std::string& dir : current_dir_) dir.clear();
+  for (bool& read_only : read_only_) read_only = false;
   drives_['C' - 'A'] = CurrentHostFolder();
   current_drive_ = 'C';
   program_directory_ = "C:\\";
@@ -108,6 +111,25 @@ void Dos::MapDrive(char drive, std::string host_folder) {
   while (host_folder.size() > 1 && host_folder.back() == '/') host_folder.pop_back();
   drives_[index] = std::move(host_folder);
   current_dir_[index].clear();
+  read_only_[index] = false;
+}
+
+void Dos::SetDriveReadOnly(char drive, bool read_only) {
+  const int index = DriveIndex(drive);
+  if (index >= 0) read_only_[index] = read_only;
+}
+
+bool Dos::DriveReadOnly(char drive) const {
+  const int index = DriveIndex(drive);
+  return index >= 0 && read_only_[index];
+}
+
+std::string Dos::WriteRefusal(std::string_view dos_path) const {
+  if (!DeviceFile(dos_path).empty()) return {};
+  char drive;
+  std::vector<std::string> parts;
+  if (!Resolve(dos_path, &drive, &parts) || !read_only_[drive - 'A']) return {};
+  return std::string(1, drive) + ": is read-only (the program's own folder)";
 }
 
 bool Dos::DriveMapped(char drive) const {
@@ -145,9 +167,10 @@ bool Dos::Resolve(std::string_view dos_path, char* drive, std::vector<std::strin
   return true;
 }
 
-std::string Dos::HostFolderPath(char drive, const std::vector<std::string>& parts,
-                                std::vector<std::string>* found) const {
-  std::string path = drives_[drive - 'A'];
+namespace {
+
+// The folder names below `path` matched without case where they exist.
+std::string MatchBelow(std::string path, const std::vector<std::string>& parts, std::vector<std::string>* found) {
   bool matching = true;
   for (const std::string& part : parts) {
     std::string name;
@@ -163,7 +186,43 @@ std::string Dos::HostFolderPath(char drive, const std::vector<std::string>& part
   return path;
 }
 
+// A host path ("/..." or "~/...") as a host file name: "." and ".." applied,
+// folders matched without case like DOS names (commands upper-case what is
+// typed). Empty for "~/" without a home folder.
+std::string HostNamePath(std::string_view name) {
+  std::string root = "/";
+  if (name.front() == '~') {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home != '/') return {};
+    root = home;
+    name.remove_prefix(1);
+  }
+  std::vector<std::string> parts = SplitComponents(root);
+  for (std::string& part : SplitComponents(name)) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(std::move(part));
+  }
+  return MatchBelow("/", parts, nullptr);
+}
+
+}  // namespace
+
+bool IsHostPathName(std::string_view name) {
+  return name.substr(0, 1) == "/" || name.substr(0, 2) == "~/";
+}
+
+std::string Dos::HostFolderPath(char drive, const std::vector<std::string>& parts,
+                                std::vector<std::string>* found) const {
+  return MatchBelow(drives_[drive - 'A'], parts, found);
+}
+
 std::string Dos::HostPath(std::string_view dos_path) const {
+  if (dos_path.find('\0') != std::string_view::npos) return {};
+  if (IsHostPathName(dos_path)) return HostNamePath(dos_path);
   char drive;
   std::vector<std::string> parts;
   if (!Resolve(dos_path, &drive, &parts)) return {};
@@ -198,6 +257,10 @@ std::FILE* OpenStream(const std::string& path, int flags, const char* mode) {
 std::FILE* Dos::Open(std::string_view dos_path, OpenMode mode) {
   const std::string device = DeviceFile(dos_path);
   if (!device.empty()) return std::fopen(device.c_str(), mode == OpenMode::kRead ? "rb" : "wb");
+  if (mode != OpenMode::kRead && !WriteRefusal(dos_path).empty()) {
+    errno = EROFS;
+    return nullptr;
+  }
   const std::string path = HostPath(dos_path);
   if (path.empty() || IsDirectory(path)) return nullptr;
   switch (mode) {
@@ -230,11 +293,13 @@ int64_t Dos::FileLength(std::string_view dos_path) const {
 }
 
 bool Dos::Delete(std::string_view dos_path) {
+  if (!WriteRefusal(dos_path).empty()) return false;
   const std::string path = HostPath(dos_path);
   return !path.empty() && IsFile(path) && unlink(path.c_str()) == 0;
 }
 
 bool Dos::Rename(std::string_view from, std::string_view to) {
+  if (!WriteRefusal(from).empty() || !WriteRefusal(to).empty()) return false;
   const std::string source = HostPath(from);
   const std::string target = HostPath(to);
   struct stat info;

@@ -1,9 +1,12 @@
 #include "platform/dos_short_name.h"
 
+#include "platform/dos.h"
+
 namespace velka {
 
 std::string DosShortName(std::string_view name) {
   if (name.empty()) return {};
+  if (IsHostPathName(name)) return std::string(name);  // a host file keeps its own name
   size_t file_start = 0;
   // Folders are separated by "\" or "/", as in every path the program takes.
   const size_t slash = name.find_last_of("\\/");

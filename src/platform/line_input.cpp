@@ -19,6 +19,7 @@ constexpr double kBlinkSeconds = 0.5;
 
 bool last_reply_ended = false;  // the last ReadReply ended with Enter
 int replies_read = 0;
+int typed_ahead = kNoKey;  // a key for the next reply (TypeAhead)
 
 bool QuitRequested() {
   Platform& pc = Pc();
@@ -84,8 +85,14 @@ void ShowPrompt(std::string_view prompt, Question question) {
 
 }  // namespace
 
+void TypeAhead(int key) {
+  const bool printable = !IsExtended(key) && key > key::kSpace && key < 0x7F;
+  typed_ahead = printable ? key : kNoKey;
+}
+
 int WaitForKey() {
   Platform& pc = Pc();
+  typed_ahead = kNoKey;
   for (;;) {
     // The keyboard's poll is a poll point of the host as well.
     const int key = pc.keyboard ? pc.keyboard->Poll() : kNoKey;
@@ -107,7 +114,9 @@ std::string ReadReply() {
   screen.HoldTranscriptLine(true);  // the transcript gets the line as it ends up
   ++replies_read;
   for (;;) {
-    const int key = WaitForKeyWithCursor();
+    int key = typed_ahead;
+    typed_ahead = kNoKey;
+    if (key == kNoKey) key = WaitForKeyWithCursor();
     last_reply_ended = key == key::kEnter;
     if (key == kNoKey || key == key::kEnter) break;
     if (key == key::kEsc) {  // the whole reply goes, as at a DOS input line

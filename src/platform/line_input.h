@@ -31,8 +31,14 @@ enum class Question { kAsk, kNone };
 // quit before a key comes.
 int WaitForKey();
 
-// The characters typed up to Enter, echoed at the cursor.
+// The characters typed up to Enter, echoed at the cursor. A key handed to
+// TypeAhead comes first, as if typed at this reply.
 std::string ReadReply();
+// A printable key that ended a message's wait, kept for the next reply so
+// that the user's first character is not lost. A blank or a control key is
+// not kept (a reply loses its leading blanks anyway); another key wait
+// before the next reply drops it.
+void TypeAhead(int key);
 // Whether the last ReadReply ended with Enter; false when it ended because
 // the host asked to quit (the window closed, the key script used up) with
 // the reply perhaps half typed.

@@ -1,30 +1,103 @@
 #include "platform/sound_file_decode.h"
 
 #include <sndfile.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_file.h"
 #include "platform/platform.h"
+#include "platform/quiet_stderr.h"
+#include "platform/rate_converter.h"
 #include "platform/user_file.h"
 
 namespace velka {
 
 namespace {
 
-constexpr sf_count_t kChunkFrames = 4096;
+constexpr sf_count_t kChunkFrames = RateConverter::kStepSamples;
 constexpr int64_t kLargestData = INT32_MAX - 1;
+
+// Why the library refused the file, in a few words that fit the row.
+std::string OpenFailure() {
+  switch (sf_error(nullptr)) {
+    case SF_ERR_UNRECOGNISED_FORMAT: return "not recognised";
+    case SF_ERR_MALFORMED_FILE: return "malformed";
+    case SF_ERR_UNSUPPORTED_ENCODING: return "an encoding it does not read";
+    default: return "damaged or of a variant it does not read";
+  }
+}
+
+// The kind of file the first bytes show, when they show one. A sample file
+// starts with its date in digits, so it never shows one.
+std::string FormatOfBytes(const unsigned char* head, long got) {
+  if (got < 4) return {};
+  auto starts = [&](const char* magic) { return std::memcmp(head, magic, std::strlen(magic)) == 0; };
+  if (starts("OggS")) return "Ogg";
+  if (starts("fLaC")) return "FLAC";
+  if (starts("ID3") || (head[0] == 0xFF && (head[1] & 0xE0) == 0xE0)) return "MP3";
+  if (starts("FORM")) return "AIFF";
+  if (starts("RIFF") || starts("RIFX") || starts("RF64")) return "WAV";
+  if (starts(".snd")) return "AU";
+  if (starts("caff")) return "CAF";
+  return {};
+}
+
+std::string SniffedFormat(int fd) {
+  unsigned char head[12] = {};
+  return FormatOfBytes(head, static_cast<long>(pread(fd, head, sizeof head, 0)));
+}
 
 
 }  // namespace
 
+std::string SoundFormatOf(int fd, std::string_view name) {
+  const std::string sniffed = SniffedFormat(fd);
+  return sniffed.empty() ? SoundFormatOfExtension(name) : sniffed;
+}
+
+std::string SoundFormatInFile(std::string_view dos_name) {
+  int error = 0;
+  const int16_t handle = DosOpen(dos_name, FileAccess::kRead, kShareDenyNone, &error);
+  if (handle == kNoHandle) return {};
+  unsigned char head[12] = {};
+  const int32_t got = DosRead(handle, head, sizeof head, &error);
+  DosClose(handle);
+  return FormatOfBytes(head, got);
+}
+
+std::string NotASoundFileMessage(std::string_view name, const std::string& format) {
+  return std::string(name) + " is not a sound file this program reads" +
+         (format.empty() ? std::string() : " (" + format + ", " + OpenFailure() + ")");
+}
+
+std::string SoundFormatOfExtension(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {};
+  std::string extension(name.substr(dot + 1));
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  static constexpr std::pair<const char*, const char*> kKinds[] = {
+      {"MP3", "MP3"},   {"MP2", "MP2"},   {"OGG", "Ogg"},   {"OGA", "Ogg"},   {"OPUS", "Opus"},
+      {"FLAC", "FLAC"}, {"FLA", "FLAC"},  {"AIF", "AIFF"},  {"AIFF", "AIFF"}, {"AIFC", "AIFF"},
+      {"AU", "AU"},     {"SND", "AU"},    {"CAF", "CAF"},   {"W64", "W64"},   {"RF64", "RF64"},
+      {"VOC", "VOC"},   {"SVX", "8SVX"},  {"PAF", "PAF"},   {"MAT", "MAT"},   {"SF", "IRCAM"},
+      {"NIST", "NIST"}, {"SPH", "NIST"},  {"XI", "XI"},     {"SDS", "SDS"},   {"AVR", "AVR"},
+      {"WVE", "WVE"},   {"MPC", "MPC"},   {"HTK", "HTK"},
+  };
+  for (const auto& [known, kind] : kKinds)
+    if (extension == known) return kind;
+  return {};
+}
+
 std::string FileRateMessage(std::string_view name, long long rate) {
   return std::string(name) + " has a sampling rate of " + std::to_string(rate) +
-         " Hz; rates from 1 Hz to 768 kHz are read";
+         " Hz; rates from 1 kHz to 768 kHz are read";
 }
 
 int SplitChannelSuffix(std::string* name) {
@@ -41,7 +114,23 @@ int SplitChannelSuffix(std::string* name) {
   return channel;
 }
 
-int DecodeSoundFile(std::string_view dos_name, int channel, DecodedSound* out, std::string* message) {
+int32_t SoundFileRate(std::string_view dos_name) {
+  const std::string path = Pc().dos.HostPath(dos_name);
+  std::string why;
+  int status = kUserFileMissing;
+  const int input = path.empty() ? -1 : OpenUserFile(path, &why, &status, dos_name);
+  if (input < 0) return 0;
+  QuietStderr quiet;  // a decoder's complaints about a file it refuses
+  SF_INFO info{};
+  SNDFILE* file = sf_open_fd(input, SFM_READ, &info, SF_TRUE);
+  if (file == nullptr) return 0;
+  sf_close(file);
+  return info.samplerate > 0 ? info.samplerate : 0;
+}
+
+namespace {
+
+int Decode(std::string_view dos_name, int channel, int to_rate, DecodedSound* out, std::string* message) {
   const std::string path = Pc().dos.HostPath(dos_name);
   // Only a regular file: a FIFO would block the open, a device never end.
   std::string why;
@@ -52,9 +141,10 @@ int DecodeSoundFile(std::string_view dos_name, int channel, DecodedSound* out, s
     return -1;
   }
   SF_INFO info{};
+  const std::string format = SoundFormatOf(input, dos_name);
   SNDFILE* file = sf_open_fd(input, SFM_READ, &info, SF_TRUE);
   if (file == nullptr) {
-    *message = std::string(dos_name) + ": not a sound file that can be read (" + sf_strerror(nullptr) + ")";
+    *message = NotASoundFileMessage(dos_name, format);
     return -1;
   }
   if (info.samplerate < kLowestFileRate || info.samplerate > kHighestFileRate) {
@@ -77,21 +167,42 @@ int DecodeSoundFile(std::string_view dos_name, int channel, DecodedSound* out, s
   // Doubles at full scale 1.0 take integer data of any width exactly; float
   // data beyond full scale is clipped.
   sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+  RateConverter converter;
+  const int rate = to_rate > 0 ? to_rate : info.samplerate;
+  if (rate != info.samplerate && !converter.Open(info.samplerate, rate, message)) {
+    sf_close(file);
+    std::fclose(temporary);
+    return -1;
+  }
   std::vector<double> frames(static_cast<size_t>(kChunkFrames) * info.channels);
-  std::vector<unsigned char> bytes(static_cast<size_t>(kChunkFrames) * 2);
+  std::vector<int16_t> samples(kChunkFrames);
+  std::vector<unsigned char> bytes;
   int64_t data_bytes = 0;
   bool ok = true;
+  // The samples of one chunk (or what the converter made of them) to the
+  // temporary file, little-endian.
+  auto write = [&](std::span<const int16_t> part) {
+    bytes.resize(part.size() * 2);
+    for (size_t i = 0; i < part.size(); ++i) {
+      bytes[2 * i] = static_cast<unsigned char>(part[i] & 0xFF);
+      bytes[2 * i + 1] = static_cast<unsigned char>((part[i] >> 8) & 0xFF);
+    }
+    ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), temporary) == bytes.size();
+    data_bytes += static_cast<int64_t>(part.size()) * 2;
+  };
   sf_count_t got;
   while (ok && data_bytes < kLargestData && (got = sf_readf_double(file, frames.data(), kChunkFrames)) > 0) {
     for (sf_count_t i = 0; i < got; ++i) {
       const double v = std::nearbyint(frames[static_cast<size_t>(i) * info.channels + channel - 1] * 32768.0);
-      const int16_t s = static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0));
-      bytes[2 * i] = static_cast<unsigned char>(s & 0xFF);
-      bytes[2 * i + 1] = static_cast<unsigned char>((s >> 8) & 0xFF);
+      samples[static_cast<size_t>(i)] = static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0));
     }
-    ok = std::fwrite(bytes.data(), 1, static_cast<size_t>(got) * 2, temporary) == static_cast<size_t>(got) * 2;
-    data_bytes += got * 2;
+    if (converter.Active())
+      write(converter.Convert(samples.data(), static_cast<int>(got)));
+    else
+      write({samples.data(), static_cast<size_t>(got)});
   }
+  if (converter.Active())
+    for (std::span<const int16_t> rest; ok && data_bytes < kLargestData && !(rest = converter.Flush()).empty();) write(rest);
   sf_close(file);
   if (!ok || std::fflush(temporary) != 0) {
     std::fclose(temporary);
@@ -108,10 +219,18 @@ int DecodeSoundFile(std::string_view dos_name, int channel, DecodedSound* out, s
   }
   DosSeek(handle, 1);
   out->handle = handle;
-  out->rate = info.samplerate;
+  out->rate = rate;
+  out->file_rate = info.samplerate;
   out->data_bytes = static_cast<int32_t>(std::min(data_bytes, kLargestData));
   out->channels = info.channels;
   return 0;
+}
+
+}  // namespace
+
+int DecodeSoundFile(std::string_view dos_name, int channel, int to_rate, DecodedSound* out, std::string* message) {
+  QuietStderr quiet;  // the decoders' own complaints; the outcome is `message`
+  return Decode(dos_name, channel, to_rate, out, message);
 }
 
 }  // namespace velka

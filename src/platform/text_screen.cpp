@@ -4,11 +4,15 @@
 #include <cstring>
 
 #include "platform/code_page_437.h"
+#include "platform/platform.h"
 
 namespace velka {
 
 namespace {
 constexpr uint8_t kBlank = ' ';
+constexpr double kRewriteSeconds = 1.0;
+// A message written a few times at one place is not yet a status row.
+constexpr int kRewritesBeforeFilter = 3;
 }
 
 TextScreen::TextScreen() { std::memset(chars_, kBlank, sizeof chars_); }
@@ -48,17 +52,43 @@ void TextScreen::NextZone() {
   while (col_ < next) PutChar(kBlank);
 }
 
+bool TextScreen::TranscribeRewrite(int row, int col, std::string_view bytes) {
+  if (row < 1 || row > kTextRows) return true;
+  RowWrite& last = rewrites_[row - 1];
+  Clock* clock = Pc().clock;
+  const bool timed = clock != nullptr;
+  const double now = timed ? clock->Seconds() : 0;
+  const bool again = last.valid && last.col == col && now - last.drawn_at < kRewriteSeconds;
+  last.streak = again ? last.streak + 1 : 0;
+  const bool rewrite = last.streak >= kRewritesBeforeFilter;
+  const bool same = std::string_view(last.text, static_cast<size_t>(last.length)) == bytes;
+  const bool transcribe = !rewrite || (!same && (!timed || now - last.transcribed_at >= kRewriteSeconds));
+  last.valid = true;
+  last.col = col;
+  last.drawn_at = now;
+  if (transcribe) {
+    last.transcribed_at = now;
+    last.length = static_cast<int>(std::min(bytes.size(), sizeof last.text));
+    std::memcpy(last.text, bytes.data(), static_cast<size_t>(last.length));
+  }
+  return transcribe;
+}
+
 void TextScreen::PrintAt(int row, int col, std::string_view bytes, int colour) {
   const int kept = colour_;
+  const bool transcribe = TranscribeRewrite(std::clamp(row, 1, kTextRows), std::clamp(col, 1, kTextColumns), bytes);
   Locate(row, col);
   colour_ = colour;
+  transcript_muted_ = !transcribe;
   Print(bytes);
+  transcript_muted_ = false;
   colour_ = kept;
 }
 
 void TextScreen::ClearRow(int row) {
   HideCursor();
   if (row < 1 || row > kTextRows) return;
+  rewrites_[row - 1].valid = false;
   BlankRow(row);
   if (graphics_ != nullptr) {
     graphics_->FillBox(0, (row - 1) * kCellHeight, kScreenWidth - 1, row * kCellHeight - 1, 0);
@@ -67,6 +97,7 @@ void TextScreen::ClearRow(int row) {
 
 void TextScreen::Clear() {
   cursor_shown_ = false;  // the picture goes with it
+  for (RowWrite& row : rewrites_) row.valid = false;
   for (int row = 1; row <= kTextRows; ++row) BlankRow(row);
   if (graphics_ != nullptr) graphics_->Clear(0);
   Locate(1, 1);
@@ -74,6 +105,7 @@ void TextScreen::Clear() {
 
 void TextScreen::SwitchMode(bool graphics) {
   cursor_shown_ = false;
+  for (RowWrite& row : rewrites_) row.valid = false;
   for (int row = 1; row <= kTextRows; ++row) BlankRow(row);
   if (graphics_ != nullptr) graphics_->SetGraphicsMode(graphics);
   Locate(1, 1);
@@ -148,7 +180,7 @@ void TextScreen::SetTranscript(std::FILE* transcript) {
 }
 
 void TextScreen::TranscriptByte(uint8_t ch) {
-  if (transcript_ == nullptr) return;
+  if (transcript_ == nullptr || transcript_muted_) return;
   transcript_line_open_ = true;
   char utf8[4];
   if (hold_line_) {

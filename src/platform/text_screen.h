@@ -21,6 +21,15 @@
 // are written. A line held when the transcript is changed or closed is
 // written as it stands, without a line end.
 //
+// A row rewritten in place (PrintAt at the same row and column, each time
+// within a second of the time before, from the fourth time on; a run's
+// status rows are rewritten at every frame; ClearRow or Clear ends the
+// streak) goes to the
+// transcript only when its text differs from what the transcript last got
+// there, and then at most once a second by the platform's clock (without
+// one, at every change), so that a day-long run's transcript stays small.
+// The screen itself always shows every write.
+//
 // The input cursor is an underline over the cell at the text cursor, drawn
 // over the picture and put back when it goes; it is not a character, so the
 // character memory and the transcript never see it. Anything written to the
@@ -111,6 +120,19 @@ class TextScreen {
   int cursor_row_ = 1;
   int cursor_col_ = 1;
   int8_t under_cursor_[kCursorLines][kCellWidth] = {};  // the pixels the cursor covers
+  // The last PrintAt of each row, for the rewrite rule above.
+  struct RowWrite {
+    bool valid = false;
+    int col = 0;
+    int streak = 0;             // writes at that place in a row, each within a second of the one before
+    double drawn_at = 0;        // when it was last drawn
+    double transcribed_at = 0;  // when the transcript last got it
+    int length = 0;
+    char text[kTextColumns * 4];  // what the transcript last got (at most a wrapped row or so)
+  };
+  bool TranscribeRewrite(int row, int col, std::string_view bytes);
+  RowWrite rewrites_[kTextRows];
+  bool transcript_muted_ = false;
 };
 
 }  // namespace velka

@@ -25,9 +25,8 @@ struct IndexedPicture {
   uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-// Writes the picture to `path` through a temporary file renamed over it
-// when complete. False with a one-line `error`; an existing file at `path`
-// is then untouched.
-bool WriteIndexedPng(const IndexedPicture& picture, const std::string& path, std::string* error);
+// Writes the picture to `path` (see WritePngRows), compressed on up to
+// `threads` threads.
+bool WriteIndexedPng(const IndexedPicture& picture, const std::string& path, int threads, std::string* error);
 
 }  // namespace velka

@@ -3,93 +3,34 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <limits>
 #include <memory>
+#include <vector>
 
-#include "acquisition/block_conditioning.h"
+#include <unistd.h>
+
 #include "acquisition/capture_ring.h"
-#include "analysis/frame_schedule.h"
-#include "analysis/envelope.h"
-#include "analysis/spectrum.h"
-#include "analysis/tracking.h"
+#include "output/event_clips.h"
+#include "output/trigger.h"
 #include "platform/emulated/sound_file_source.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 #include "platform/whole_file.h"
 #include "render/column_store.h"
+#include "render/mapped_wav.h"
+#include "render/png_stream.h"
 #include "render/render_axes.h"
 #include "render/render_rows.h"
 #include "render/render_settings.h"
+#include "render/render_walk.h"
+#include "render/render_workers.h"
+#include "render/side_by_side.h"
 #include "settings/settings.h"
 
 namespace velka {
 
 namespace {
-
-// A live block is read this many words before its end, so every block
-// begins with the last words of the one before it; the render hands the
-// analysis the same windows. Before the file starts they are silence.
-constexpr int kLead = kBlockLead;
-
-// Collects each column and what the CSV says of it. A column is complete
-// when the frame schedule draws it; the envelope of its frames arrives with
-// each frame after it.
-class RenderSink final : public ColumnSink, public FrameHook {
- public:
-  // `csv` may be null: no rows are kept.
-  RenderSink(ColumnStore* store, WholeFileWriter* csv, int lines) : store_(store), csv_(csv), lines_(lines) {}
-
-  void DrawColumn(int, const int16_t* levels, int count) override {
-    store_->Add(levels, count);
-    if (csv_ == nullptr) return;
-    ColumnRow& row = row_;
-    row = ColumnRow{};
-    const SettingsBlock& st = Settings;
-    const int pack = std::max<int>(st.PACK, 1);
-    const int32_t first_frame = SpectraCount - (pack - 1);
-    row.time_s = st.EffectiveRate > 0 ? static_cast<double>(first_frame) * st.Xstep / st.EffectiveRate : 0;
-    if (st.TRACK == 1) {
-      // The tracked peak of this column's line, found by TrackedPixel.
-      row.has_peak = Track.peak_line > 0;
-      row.peak_hz = Track.hz;
-      row.peak_db = Track.db;
-    } else {
-      FindPeak(SpectrumLine, 1, lines_, &row);
-    }
-    envelope_pending_ = true;
-  }
-
-  // With tracking on, the peak is marked in the column as a run marks it
-  // (the run's status line and track file are not the render's business).
-  int TrackedPixel(const int16_t* line, int lines) override {
-    if (Settings.TRACK != 1) return 0;
-    return TrackLine(line, lines, SpectraCount) > 0 ? Track.pixel : 0;
-  }
-
-  // The envelope of each frame as the run measures it; a column keeps the
-  // largest of its frames'.
-  void AfterFrame(const int16_t* frame, int available, const int16_t* line, int lines) override {
-    if (csv_ == nullptr) return;
-    if (MeasureEnvelope(frame, available, line, lines)) {
-      envelope_ = std::max(envelope_, Envelope.pp);
-      row_.has_envelope = true;
-    }
-    if (envelope_pending_) {
-      // The row is complete with the envelope of the column's last frame.
-      row_.envelope = envelope_;
-      csv_->Write(CsvRow(row_) + "\r\n");
-      envelope_pending_ = false;
-      envelope_ = 0;
-    }
-  }
-
- private:
-  ColumnStore* store_;
-  WholeFileWriter* csv_;
-  ColumnRow row_;
-  int lines_;
-  bool envelope_pending_ = false;
-  int32_t envelope_ = 0;
-};
 
 class Progress {
  public:
@@ -97,9 +38,10 @@ class Progress {
   ~Progress() {
     if (shown_ && drawn_ >= 0) std::fputs("\n", stderr);
   }
+  bool Shown() const { return shown_; }
   void At(int64_t done) {
     if (!shown_) return;
-    const int percent = static_cast<int>(std::min<int64_t>(100, done * 100 / total_));
+    const int percent = static_cast<int>(std::clamp<int64_t>(done * 100 / total_, 0, 100));
     if (percent == drawn_) return;
     drawn_ = percent;
     char bar[41];
@@ -116,11 +58,32 @@ class Progress {
   int drawn_ = -1;
 };
 
+// The most columns the plan can make: a frame at most every Xstep samples,
+// one more per block where a block's frames start afresh, then packed.
+int64_t ColumnsAtMost(const BlockPlan& plan) {
+  const SettingsBlock& st = Settings;
+  const int64_t samples = plan.blocks * plan.count;
+  const int step = st.Xstep >= 1 ? st.Xstep : std::max<int>(st.FFT, 1);
+  return (samples / step + plan.blocks) / plan.pack + 1;
+}
+
+// Settings whose state runs through the whole file and never forgets:
+// averaging and maximum hold of the spectra (SPECMODE 2, 3, 4), the random
+// sequence of the dither, and the event clips (the trigger and its ring of
+// samples before an event). They render on one core.
+bool WholeFileState() {
+  const SettingsBlock& st = Settings;
+  return st.SPECMODE >= 2 || st.DITHER > 0 || EventClipsOn();
+}
+
 }  // namespace
 
 int RenderFile(const RenderRequest& request, std::string* error) {
   std::string message;
-  std::unique_ptr<SoundFileSource> source = SoundFileSource::Open(request.input_path, request.channel, &message);
+  // "-": the sound comes on standard input, read once to its end.
+  std::unique_ptr<SoundFileSource> source =
+      request.input_path == "-" ? SoundFileSource::OpenStream(STDIN_FILENO, "on standard input", request.channel, &message)
+                                : SoundFileSource::Open(request.input_path, request.channel, &message);
   if (source == nullptr) {
     *error = message;
     return 1;
@@ -137,17 +100,57 @@ int RenderFile(const RenderRequest& request, std::string* error) {
 
   const SettingsBlock& st = Settings;
   const int rate = static_cast<int>(std::lround(st.SF));
-  const int block = std::clamp<int>(st.BLOCK, kLead + 1, kMaxBlockSize);
-  const int decimate = std::max<int>(st.DECIMATE, 1);
-  const int ysize = std::clamp<int>(st.YSIZE, 1, kMaxColumn);
-  const int lines = NormalLayoutLines(st.FFT, ysize);
-  const int64_t total = static_cast<int64_t>(
-      std::floor(static_cast<double>(source->FileFrames()) * rate / source->FileRate()));
-  if (total <= 0) {
-    *error = "the sound file " + request.input_path + " holds no samples";
+  if (!source->Start(rate, &message)) {
+    *error = message;
     return 1;
   }
-  source->Start(rate, &message);
+  // The samples expected: the file's, at the rate analysed. A file at the
+  // analysed rate holds exactly these; a converted one about these.
+  const int64_t expected = static_cast<int64_t>(
+      std::ceil(static_cast<double>(source->FileFrames()) * rate / source->FileRate()));
+  const int threads = request.jobs > 0 ? request.jobs : AvailableCores();
+  std::string clips_folder;
+  if (!request.clips_folder.empty()) {
+    std::error_code failure;
+    clips_folder = std::filesystem::absolute(request.clips_folder, failure).string();
+    if (failure || !std::filesystem::is_directory(clips_folder, failure)) {
+      *error = "--clips " + request.clips_folder + ": no such folder";
+      return 1;
+    }
+    clips_folder += '/';
+  }
+
+  // A 16-bit PCM WAV file at the analysed rate is read where it lies, in
+  // any order; anything else is read and converted in order by the source,
+  // to its end.
+  MappedWav mapped;
+  const bool in_place = source->FileRate() == rate && mapped.Map(request.input_path, rate, request.channel, expected);
+  const BlockPlan plan = PlanBlocks(in_place ? expected : -1, expected);
+  StreamReader read;
+  if (in_place) {
+    read = [&mapped, &plan](int64_t first, int16_t* out, int count) {
+      const int got = static_cast<int>(std::clamp<int64_t>(plan.total - first, 0, count));
+      mapped.Copy(first, got, out);
+      mapped.Release(first);
+      return got;
+    };
+  } else {
+    read = [&source](int64_t, int16_t* out, int count) { return source->ReadOnce(out, count); };
+  }
+  // Event clips: the trigger's settings from the commands, the clip folder
+  // from --clips; a block begins kLead words before the file.
+  ResetTriggerRun();
+  SetClipFolder(clips_folder);
+  if (!clips_folder.empty()) {
+    StartClipSound(-kBlockLead);
+    if (!EventClipsOn()) {
+      *error = "--clips needs the clip length: TRIGCLIP before,after in --commands or a setup file";
+      return 1;
+    }
+  }
+  const std::vector<Stretch> stretches =
+      in_place && threads > 1 && !WholeFileState() ? CutStretches(plan, threads) : std::vector<Stretch>(1);
+  const bool side_by_side = stretches.size() > 1;
 
   // The CSV goes to its temporary file row by row, so that its rows take no
   // memory; it replaces the final name only after the picture is written.
@@ -160,30 +163,33 @@ int RenderFile(const RenderRequest& request, std::string* error) {
     }
     csv.Write(std::string(kCsvHeader) + "\r\n");
   }
-  ColumnStore store(ysize);
-  RenderSink sink(&store, with_csv ? &csv : nullptr, lines);
-  ResetFrameSchedule();
-  SpectraCount = 0;
-  ColumnX = 0;
-  std::fill(BlockBuffer, BlockBuffer + kBlockBufferWords, int16_t{0});
-  Progress progress(request.progress, total);
-  // Block k holds samples k*B - 9 .. k*B + B - 10 of the stream, as a live
-  // block read 9 words early does: the first begins with 9 words of silence.
-  for (int64_t consumed = 0; consumed < total;) {
-    const int lead = consumed == 0 ? kLead : 0;
-    std::fill(BlockBuffer, BlockBuffer + lead, int16_t{0});
-    const int wanted = block - lead;
-    const int got = static_cast<int>(std::min<int64_t>(wanted, total - consumed));
-    source->Read(BlockBuffer + lead, got);
-    std::fill(BlockBuffer + lead + got, BlockBuffer + block, int16_t{0});
-    consumed += got;
-    ConditionBlock();
-    ColumnX = 0;  // the render keeps its columns itself
-    // The last block ends where the file does: no frames of silence after it
-    // (samples too few for a whole frame at the very end make none).
-    const int filled = lead + got;
-    ProcessBlock(BlockBuffer, (filled + decimate - 1) / decimate, lines, ysize, sink, sink);
-    progress.At(consumed);
+  ColumnStore store(plan.ysize);
+  if (!store.Reserve(ColumnsAtMost(plan), side_by_side)) {
+    *error = "not enough memory for the picture of " + request.input_path;
+    return 1;
+  }
+  Progress progress(request.progress, expected);
+  if (side_by_side) {
+    if (!WalkSideBySide(plan, stretches, read, &store, with_csv ? csv.Stream() : nullptr,
+                        progress.Shown() ? [&progress](int64_t done) { progress.At(done); } : std::function<void(int64_t)>(),
+                        error))
+      return 1;
+  } else {
+    Stretch whole;
+    whole.end_block = std::numeric_limits<int64_t>::max();  // to the stream's end
+    WalkBlocks(plan, whole, read, &store, true, with_csv ? csv.Stream() : nullptr,
+               [&progress](int64_t done) {
+                 progress.At(done);
+                 return true;
+               });
+  }
+  FinishEventClips();
+  SetClipFolder("");
+  const std::string clips_message = ClipsMessage();
+  if (!clips_message.empty() && !ClipsStopped()) std::fprintf(stderr, "velka: %s\n", clips_message.c_str());
+  if (store.Failed()) {
+    *error = "not enough memory for the picture of " + request.input_path;
+    return 1;
   }
   if (store.Columns() == 0) {
     *error = "the sound file " + request.input_path + " is too short for one frame";
@@ -192,13 +198,31 @@ int RenderFile(const RenderRequest& request, std::string* error) {
 
   // Packing makes a smaller store; without it the columns are used as kept.
   const bool packing = request.width > 0 && request.width < store.Columns();
-  const ColumnStore packed = packing ? store.Packed(request.width) : ColumnStore(ysize);
+  const ColumnStore packed = packing ? store.Packed(request.width) : ColumnStore(plan.ysize);
   const ColumnStore& shown = packing ? packed : store;
-  IndexedPicture picture = request.axes ? PictureWithAxes(shown, request, store.Columns())
-                                        : PlainPicture(shown);
-  if (!WriteIndexedPng(picture, request.png_path, error)) return 1;
+  if (packed.Failed()) {
+    *error = "not enough memory for the picture of " + request.input_path;
+    return 1;
+  }
+  if (request.axes) {
+    const IndexedPicture picture = PictureWithAxes(shown, request, store.Columns(), source->FileRate());
+    if (!WriteIndexedPng(picture, request.png_path, threads, error)) return 1;
+  } else {
+    // The rows go to the encoder straight from the store.
+    PngRows rows;
+    rows.width = shown.Columns();
+    rows.height = shown.Height();
+    rows.palette = LevelPalette(false);
+    rows.rows = [&shown](int first, int count, uint8_t* out) { shown.PictureRows(first, count, out); };
+    if (!WritePngRows(rows, request.png_path, threads, error)) return 1;
+  }
   if (with_csv && !csv.Commit()) {
     *error = csv.Error();
+    return 1;
+  }
+  // The picture is there; clips that a full disk stopped are a failure.
+  if (ClipsStopped()) {
+    *error = clips_message;
     return 1;
   }
   return 0;

@@ -18,6 +18,8 @@ struct RenderRequest {
   bool axes = false;          // frequency axis, time ticks, colour bar, title
   int width = 0;              // 0: one pixel per column; else the columns packed into this many
   bool progress = false;      // a progress bar on stderr
+  int jobs = 0;               // threads; 0: every core the program may use
+  std::string clips_folder;   // --clips DIR: the trigger's event clips go there; empty: none
 };
 
 // Runs the render. 0 when both files were written; 1 with a one-line

@@ -23,6 +23,8 @@ constexpr int kGlyphWidth = 8, kGlyphHeight = 16;
 constexpr int kBarCell = 24;  // colour bar: pixels per level
 constexpr int kBarHeight = 12;
 
+}  // namespace
+
 std::vector<std::array<uint8_t, 3>> LevelPalette(bool with_frame) {
   std::vector<std::array<uint8_t, 3>> palette;
   for (int i = 0; i < 16; ++i) {
@@ -35,6 +37,8 @@ std::vector<std::array<uint8_t, 3>> LevelPalette(bool with_frame) {
   }
   return palette;
 }
+
+namespace {
 
 void PaintBand(const ColumnStore& columns, IndexedPicture* picture, int left, int top) {
   const int height = columns.Height();
@@ -81,15 +85,8 @@ std::string FileName(const std::string& path) {
 
 }  // namespace
 
-IndexedPicture PlainPicture(const ColumnStore& columns) {
-  IndexedPicture picture;
-  picture.palette = LevelPalette(false);
-  picture.Resize(columns.Columns(), columns.Height(), 0);
-  PaintBand(columns, &picture, 0, 0);
-  return picture;
-}
-
-IndexedPicture PictureWithAxes(const ColumnStore& columns, const RenderRequest& request, int analysed_columns) {
+IndexedPicture PictureWithAxes(const ColumnStore& columns, const RenderRequest& request, int analysed_columns,
+                               int file_rate) {
   const SettingsBlock& st = Settings;
   const int band_width = columns.Columns(), height = columns.Height();
   const int inner = std::max(band_width, 16 * kBarCell + 8 * kGlyphWidth);
@@ -99,10 +96,13 @@ IndexedPicture PictureWithAxes(const ColumnStore& columns, const RenderRequest& 
   const int left = kLeftMargin, top = kTopMargin, base = top + height - 1;
   PaintBand(columns, &picture, left, top);
 
-  // Title: file, rate, FFT, window.
-  char title[256];
-  std::snprintf(title, sizeof title, "%s  %g s/s  FFT %d  %s %d", FileName(request.input_path).c_str(),
-                static_cast<double>(st.EffectiveRate), st.FFT, st.WindowName.c_str(), st.WSIZE);
+  // Title: file, rate (and the file's own when it was converted), FFT,
+  // window.
+  char converted[64] = "";
+  if (static_cast<float>(file_rate) != st.SF) std::snprintf(converted, sizeof converted, " converted from %d s/s", file_rate);
+  char title[320];
+  std::snprintf(title, sizeof title, "%s  %g s/s%s  FFT %d  %s %d", FileName(request.input_path).c_str(),
+                static_cast<double>(st.EffectiveRate), converted, st.FFT, st.WindowName.c_str(), st.WSIZE);
   Text(&picture, left, 2, title);
 
   // Frequency axis: the band's range as the display gives it.

@@ -13,12 +13,14 @@ struct RenderRequest;
 inline constexpr uint8_t kFrameBackground = 16;
 inline constexpr uint8_t kFrameInk = 17;
 
-// One pixel per stored column, low frequencies at the bottom, in the colour
-// map in force.
-IndexedPicture PlainPicture(const ColumnStore& columns);
+// The sixteen levels in the colour map in force, then, `with_frame`, the
+// frame's background and ink.
+std::vector<std::array<uint8_t, 3>> LevelPalette(bool with_frame);
 
 // The same band inside the axes; `analysed_columns` is the number of
-// columns before any packing, which sets the time scale.
-IndexedPicture PictureWithAxes(const ColumnStore& columns, const RenderRequest& request, int analysed_columns);
+// columns before any packing, which sets the time scale. The title names
+// `file_rate` when the analysis ran at another rate.
+IndexedPicture PictureWithAxes(const ColumnStore& columns, const RenderRequest& request, int analysed_columns,
+                               int file_rate);
 
 }  // namespace velka

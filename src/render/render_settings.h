@@ -1,8 +1,8 @@
-// The settings a render analyses with: the defaults, the file's own rate
-// when it is one the system can analyse, MYVELKA.MY2 when it exists, LOAD
-// name, then the command line, each through the command interpreter exactly
-// as at start-up; a refused command or one that would ask for a value ends
-// the render before anything is written.
+// The settings a render analyses with: the defaults, MYVELKA.MY2 when it
+// exists, LOAD name, then the command line, each through the command
+// interpreter exactly as at start-up; a refused command or one that would ask
+// for a value ends the render before anything is written. The rate is the
+// file's own unless one of them set SF (or M08..M44).
 #pragma once
 #include <string>
 

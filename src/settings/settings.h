@@ -75,6 +75,10 @@ struct SettingsBlock {
   int16_t TrigLine = 0;
   int16_t TRIGACTION = 0;
   std::string TrigFile;
+  // Event clips (TRIGCLIP): seconds of sound kept before and after each
+  // event; both 0 writes no clips.
+  float ClipBefore = 0;
+  float ClipAfter = 0;
 
   // Display
   int16_t DisplayMode = 0;      // 0 normal, 1 strip, 2 vertical

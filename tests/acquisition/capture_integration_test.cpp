@@ -48,7 +48,6 @@ class CaptureIntegration : public ::testing::Test {
     Settings.DECIMATE = 1;
     Settings.GAINUP = 1;
     PrepareRun();
-    for (int i = 0; i < 9; ++i) fill_at_end[i] = SampleArray[Ring.RingStart + kRingWords - 9 + i];
     ASSERT_EQ(StartTransfer(TransferMode::kCapture16, 1, kRate), 0);
     ASSERT_TRUE(card->Dsp().Running());
   }
@@ -71,7 +70,7 @@ class CaptureIntegration : public ::testing::Test {
     for (int i = 0; i < kBlock; ++i) {
       const int64_t ring_index = int64_t{b} * kBlock - 9 + i;
       if (ring_index < 0 && ring_pass == 0) {
-        ASSERT_EQ(BlockBuffer[i], fill_at_end[i]) << "the first block 0 begins with the run's fill at the ring's end, i " << i;
+        ASSERT_EQ(BlockBuffer[i], 0) << "the run's first block begins with silence, nothing came before it; i " << i;
       } else {
         ASSERT_EQ(BlockBuffer[i], Tone(ring_pass * 16384 + ring_index)) << "block " << b << " pass " << ring_pass << " i " << i;
       }
@@ -85,7 +84,6 @@ class CaptureIntegration : public ::testing::Test {
 
   std::unique_ptr<HeadlessPlatform> headless;
   std::unique_ptr<EmulatedSoundCard> card;
-  int16_t fill_at_end[9] = {};
   int64_t polls = 0;
 };
 
@@ -128,11 +126,15 @@ TEST_F(CaptureIntegration, PolledLateTheLostCountFollowsTheRule) {
       {88, 2, 1, "LOST"},    // 5,632 words: block 5; 2 -> 5
       {216, 5, 2, "LOST"},   // block 13
       {248, 13, 3, "LOST"},  // block 15; 13 -> 15
-      {280, 15, 3, "    "},  // next pass, block 1; 15 -> 1 is not reported
-      {288, 1, 3, "    "},   // block 2, in time
-      {300, kNoBlock, 3, "    "},
-      {588, 2, 4, "LOST"},   // a whole ring and two blocks later: block 4
-      {844, kNoBlock, 4, "LOST"},  // exactly one ring later: the same block, nothing seen or printed
+      {280, 15, 4, "LOST"},  // next pass, block 1; 15 -> 1 skipped block 0
+      {288, 1, 4, "    "},   // block 2, in time
+      {300, kNoBlock, 4, "    "},
+      // A whole ring and two blocks later (block 4): block 2 has been written
+      // over, the newest whole block, 3, is taken.
+      {588, 3, 5, "LOST"},
+      {844, 3, 6, "LOST"},   // exactly one ring later: the same block again, a lap lost
+      {1100, 3, 7, "LOST"},  // and again
+      {1108, 4, 7, "    "},  // then in time
   };
   for (const Jump& j : jumps) {
     EXPECT_EQ(PassAt(j.at), j.returned) << "at " << j.at;
@@ -141,11 +143,18 @@ TEST_F(CaptureIntegration, PolledLateTheLostCountFollowsTheRule) {
   }
 }
 
-TEST_F(CaptureIntegration, ABlockTakenAfterTheCardCameRoundHoldsTheNewPass) {
+TEST_F(CaptureIntegration, AfterTheCardCameRoundTheNewestWholeBlockIsTakenAndTheNextFollows) {
   for (int i = 0; i < 40; ++i) Pass();  // card in block 2 of pass 0
-  // A ring and two blocks later: block 2 was written again in pass 1.
-  ASSERT_EQ(PassAt(40 + 256 + 32), 2);
-  ExpectBlock(2, 1);
+  // A ring and two blocks later, half way through block 4 of pass 1: block
+  // 2 was written again in pass 1 and block 3 after it.
+  ASSERT_EQ(PassAt(40 + 256 + 32), 3);
+  ExpectBlock(3, 1);
+  EXPECT_EQ(LostText(), "LOST");
+  while (Pass() == kNoBlock) {
+  }
+  ExpectBlock(4, 1);
+  EXPECT_EQ(LostText(), "    ");
+  EXPECT_EQ(velka::Run.lost_count, 1);
 }
 
 TEST_F(CaptureIntegration, TheControllerHoldsTheRingAndTheFlipFlopIsLeftLow) {

@@ -59,27 +59,50 @@ TEST(LocateRing, NoPositionFitsGives99999) {
   EXPECT_EQ(Ring.offset, 0x0000);
 }
 
-TEST(BlocksLost, TheModulusIsNMinusOne) {
+// Blocks counted from the run's start: with N = 16 in the ring, block 16 is
+// ring block 0 of the second lap, block 21 ring block 5 of it.
+TEST(BlocksLost, EveryBlockSkippedCountsWhateverTheLapsBetween) {
   struct Case {
-    int previous, current, n;
+    int64_t previous, current;
     bool lost;
   } cases[] = {
-      {15, 0, 16, false},  // the wrap is in time
-      {13, 15, 16, true},
-      {15, 1, 16, false},  // not reported
-      {3, 4, 16, false},
-      {3, 5, 16, true},
-      {0, 1, 16, false},
-      {14, 15, 16, false},
-      {2, 0, 16, true},
-      {3, 0, 4, false},
-      {3, 1, 4, false},
-      {1, 3, 4, true},
-      {63, 0, 64, false},
-      {10, 40, 64, true},
+      {15, 16, false},  // ring block 15 to 0: the wrap is in time
+      {13, 15, true},
+      {15, 17, true},   // ring 15 to 1: block 16 (ring 0) was never taken
+      {3, 4, false},
+      {3, 5, true},
+      {0, 1, false},
+      {14, 15, false},
+      {2, 16, true},    // ring 2 to 0
+      {63, 64, false},
+      {10, 40, true},
+      {5, 21, true},    // one lap later, in the same ring block
+      {5, 37, true},    // two laps later
+      {5, 5 + 16 * 1000, true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(BlocksLost(c.previous, c.current, c.n), c.lost) << c.previous << " -> " << c.current << " of " << c.n;
+    EXPECT_EQ(BlocksLost(c.previous, c.current), c.lost) << c.previous << " -> " << c.current;
+}
+
+TEST(BlockInRing, UntilTheCardComesRoundToItsFirstWordOrTheNineBeforeIt) {
+  struct Case {
+    int64_t block;
+    int block_size;
+    int64_t delivered;
+    bool in_ring;
+  } cases[] = {
+      {0, 1024, 1024, true},
+      {0, 1024, 16375, true},    // the ring's last 9 words, block 0's history, not yet written again
+      {0, 1024, 16376, false},
+      {2, 1024, 16384 + 2048 - 9, true},
+      {2, 1024, 16384 + 2048 - 8, false},
+      {19, 1024, 20 * 1024 + 512, true},  // the newest whole block after a lap and more
+      {3, 4096, 4 * 4096, true},
+      {3, 256, 64 * 256 + 3 * 256, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BlockInRing(c.block, c.block_size, c.delivered), c.in_ring)
+        << "block " << c.block << " of " << c.block_size << " at " << c.delivered;
 }
 
 // The DMA count register alone, answering the value a test sets.
@@ -178,17 +201,54 @@ TEST_F(PollBlockTest, LossRuleCasesOfTheSixteenBlockRing) {
       {3, 2, 1, "    "},   // in time clears the text
       {13, 3, 2, "LOST"},
       {15, 13, 3, "LOST"},  // 13 -> 15
-      {1, 15, 3, "    "},   // 15 -> 1 is not reported
-      {2, 1, 3, "    "},
-      {15, 2, 4, "LOST"},
-      {0, 15, 4, "    "},   // 15 -> 0 is in time
+      {1, 15, 4, "LOST"},   // 15 -> 1 skipped block 0
+      {2, 1, 4, "    "},
+      {15, 2, 5, "LOST"},
+      {0, 15, 5, "    "},   // 15 -> 0 is in time
   };
   for (const Step& s : steps) {
     EXPECT_EQ(PollAt(s.block_now * 1024 + 100), s.returned) << "to block " << s.block_now;
     EXPECT_EQ(velka::Run.lost_count, s.lost_count) << "to block " << s.block_now;
     EXPECT_EQ(LostText(), s.text) << "to block " << s.block_now;
   }
-  EXPECT_EQ(graphics.lines.size(), 4u);
+  EXPECT_EQ(graphics.lines.size(), 5u);
+}
+
+// The card's own count of the words it delivered, beside the count register.
+class LapCounter : public CardPosition {
+ public:
+  int64_t WordsMoved() override { return words; }
+  int64_t words = 0;
+};
+
+// With the card's position the pause of whole laps is seen that the count
+// register alone cannot tell from no time at all, and the block taken is one
+// the card has not written over.
+TEST_F(PollBlockTest, TheCardsPositionTellsWholeLapsOfTheRing) {
+  LapCounter card;
+  Pc().card_position = &card;
+  struct Step {
+    int64_t delivered;
+    int returned;
+    int lost_count;
+    const char* text;
+  } steps[] = {
+      {5 * 1024 + 100, 0, 1, "LOST"},           // 0 -> 5: block 0 still whole
+      {6 * 1024 + 100, 5, 1, "    "},
+      {16384 + 6 * 1024 + 100, 5, 2, "LOST"},   // exactly one lap later: newest whole block is 21 (ring 5)
+      {16384 + 7 * 1024 + 1, 6, 2, "    "},     // block 22 follows on
+      {16384 + 7 * 1024 + 500, kNoBlock, 2, "    "},
+      {3 * 16384 + 7 * 1024 + 500, 6, 3, "LOST"},  // two laps: ring block 7 is written now, 6 the newest whole one
+      {3 * 16384 + 8 * 1024, 7, 3, "    "},
+  };
+  for (const Step& s : steps) {
+    card.words = s.delivered;
+    EXPECT_EQ(PollAt(static_cast<int>(s.delivered % 16384)), s.returned) << "at " << s.delivered;
+    EXPECT_EQ(velka::Run.lost_count, s.lost_count) << "at " << s.delivered;
+    EXPECT_EQ(LostText(), s.text) << "at " << s.delivered;
+    EXPECT_EQ(velka::Run.words_delivered, s.delivered);
+  }
+  Pc().card_position = nullptr;
 }
 
 TEST_F(PollBlockTest, TheWrapOfTheCountAcknowledgesTheCard) {

@@ -122,13 +122,13 @@ TEST_F(PlaybackTest, RatesAndDataFromTheHeaderOrTheExtension) {
 // a WAV file with one is refused on a line, a sample-file header with one
 // keeps the rate in force.
 TEST_F(PlaybackTest, RatesNoSoundFileHasAreNotTaken) {
-  for (int32_t rate : {0, -5, 768001}) {
+  for (int32_t rate : {0, -5, 999, 768001}) {
     folder.Write("R.WAV", WavHeaderBytes(1, rate, 2, 16, 44 + 8) + Samples({7, 8, 9, 10}));
     Settings.SF = 32000;
     EXPECT_FALSE(ReadPlayHeader("R.WAV")) << rate;
     EXPECT_EQ(Settings.SF, 32000) << rate;
     EXPECT_NE(ScreenText().find(" R.WAV has a sampling rate of " + std::to_string(rate) +
-                                " Hz; rates from 1 Hz to 768 kHz are read"),
+                                " Hz; rates from 1 kHz to 768 kHz are read"),
               std::string::npos)
         << rate << "\n" << ScreenText();
   }
@@ -139,6 +139,30 @@ TEST_F(PlaybackTest, RatesNoSoundFileHasAreNotTaken) {
     Settings.SF = 16000;
     ASSERT_TRUE(ReadPlayHeader("S.DAP")) << rate;
     EXPECT_EQ(Settings.SF, 16000) << rate;
+  }
+}
+
+// A file whose first bytes show another kind of sound file that cannot be
+// read is refused in one line naming the kind; a file of any name that
+// starts otherwise is read as a sample file, as a saved copy named REC.SND
+// must be.
+TEST_F(PlaybackTest, ABrokenSoundFileIsCalledThatAndASampleFileOfAnyNamePlays) {
+  const std::string garbage(700, 'g');
+  folder.Write("B.OGG", "OggS" + garbage);
+  EXPECT_FALSE(ReadPlayHeader("B.OGG"));
+  EXPECT_NE(ScreenText().find(" B.OGG is not a sound file this program reads (Ogg, "), std::string::npos)
+      << ScreenText();
+  folder.Write("C.DAT", "ID3\x03" + garbage);
+  EXPECT_FALSE(ReadPlayHeader("C.DAT"));
+  EXPECT_NE(ScreenText().find(" C.DAT is not a sound file this program reads (MP3, "), std::string::npos)
+      << ScreenText();
+  for (const char* name : {"REC.SND", "REC.MP3", "REC.OGG"}) {
+    WriteSampleFile(name, 22050, Ramp(10));
+    Settings.SF = 32000;
+    ASSERT_TRUE(ReadPlayHeader(name)) << name;
+    EXPECT_EQ(Settings.SF, 22050) << name;
+    EXPECT_EQ(Playback.data_start, 257) << name;
+    EXPECT_EQ(Playback.data_bytes, 20) << name;
   }
 }
 
@@ -254,6 +278,50 @@ TEST_F(PlaybackTest, TheCardPlaysEverySampleOfTheFileInOrderAndNothingStale) {
     for (size_t b = 0; b < 7; ++b) EXPECT_EQ(handed[b][0], static_cast<int16_t>(1 + 4096 * b)) << b;
     EXPECT_EQ(handed[7], std::vector<int16_t>(4096, 0)) << rate;
     ForgetPlayFile();
+  }
+}
+
+// Every data length ends at the end of its data, muted and paced alike, in
+// sample files and WAV files: an odd last byte is half a sample and is never
+// played. The blocks handed on are the whole chunks the samples fill, the
+// samples in order; a player that keeps going after the data hands on more
+// blocks than that and is stopped by the key after 40.
+TEST_F(PlaybackTest, EveryDataLengthEndsAtTheEndOfItsData) {
+  const int32_t lengths[] = {0, 1, 2, 3, 4, 5, 2 * kChunkSamples - 1, 2 * kChunkSamples + 1, 4 * kChunkSamples + 3};
+  for (const bool wav : {false, true}) {
+    for (const PlayMode mode : {PlayMode::kMute, PlayMode::kPaced}) {
+      for (const int32_t bytes : lengths) {
+        const std::string label = std::string(wav ? "WAV " : "DAP ") +
+                                  (mode == PlayMode::kMute ? "muted " : "paced ") + std::to_string(bytes);
+        std::string data = Samples(Ramp(bytes / 2 + 1)).substr(0, static_cast<size_t>(bytes));
+        if (wav) {
+          folder.Write("L.WAV", WavHeaderBytes(1, 32000, 2, 16, kWavHeaderBytes + bytes) + data);
+        } else {
+          WriteSampleFile("L.DAP", 32000, {});
+          folder.Write("L.DAP", folder.Read("L.DAP") + data);
+        }
+        handed.clear();
+        sink.played.clear();
+        velka::Run = RunState{};
+        stop_after = 40;
+        ASSERT_TRUE(ReadPlayHeader(wav ? "L.WAV" : "L.DAP")) << label;
+        ASSERT_EQ(Playback.data_bytes, bytes) << label;
+        Playback.play_rate = 32000;
+        if (mode == PlayMode::kMute) PlayMute(Collect);
+        if (mode == PlayMode::kPaced) PlayPaced(Collect);
+        const int samples = bytes / 2;
+        const size_t chunks = static_cast<size_t>((samples + kChunkSamples - 1) / kChunkSamples);
+        EXPECT_EQ(handed.size(), 2 * chunks) << label;
+        EXPECT_EQ(Playback.samples_read, samples) << label;
+        std::vector<int16_t> analysed;
+        for (const auto& block : handed) analysed.insert(analysed.end(), block.begin(), block.end());
+        for (int i = 0; i < samples && i < static_cast<int>(analysed.size()); ++i)
+          ASSERT_EQ(analysed[i], static_cast<int16_t>(i + 1)) << label << " at " << i;
+        for (size_t i = samples; i < analysed.size(); ++i) ASSERT_EQ(analysed[i], 0) << label << " at " << i;
+        EXPECT_EQ(velka::Run.stop_flag, 0) << label << ": stopped by the key, not by the end of the data";
+        ForgetPlayFile();
+      }
+    }
   }
 }
 

@@ -221,8 +221,19 @@ TEST(RunKeyPoll, KeypollOneReadsEveryPassAndEightOnlyAtMultiples) {
     if (c.every_pass) {
       EXPECT_EQ(keys.polls, passes);
     } else {
+      // Read while the count stands at a multiple of 8 and once after it
+      // has passed one (a block adds several frames, the run's first block
+      // one fewer, so the count need not stop on the multiples): never
+      // twice between two multiples, never a multiple passed unread.
       EXPECT_LT(keys.polls, passes);
-      for (int32_t count : keys.counts) EXPECT_EQ(count % 8, 0) << count;
+      ASSERT_FALSE(keys.counts.empty());
+      EXPECT_EQ(keys.counts[0], 0);
+      for (size_t i = 1; i < keys.counts.size(); ++i) {
+        const int32_t before = keys.counts[i - 1], now = keys.counts[i];
+        EXPECT_TRUE(now % 8 == 0 || now / 8 != before / 8) << before << " then " << now;
+        EXPECT_LE(now / 8 - before / 8, 1) << before << " then " << now;
+      }
+      EXPECT_GT(keys.counts.back(), 8 * 4) << "the count went past several multiples";
     }
     Pc().keyboard = nullptr;
   }

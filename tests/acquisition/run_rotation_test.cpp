@@ -23,6 +23,16 @@ namespace {
 
 using test::LivePc;
 
+// Whether pixel (x, y) lies in the text of its text row: from the row's first
+// column to its last character.
+bool InText(int x, int y) {
+  const int row = y / 16 + 1, col = x / 8 + 1;
+  int last = 0;
+  for (int c = 1; c <= 80; ++c)
+    if (Pc().text.CharAt(row, c) != ' ') last = c;
+  return col <= last;
+}
+
 // Once `after` seconds have passed on the clock: notes the screen and the
 // current column, lets `prepare` paint on it, then types `keys` one per poll.
 class KeysAfter : public Keyboard {
@@ -50,15 +60,20 @@ class KeysAfter : public Keyboard {
 };
 
 // Rows y0..y1 of `after` are rows y0..y1 of `before` with the columns c..r
-// moved to l.. and the columns l..c - 1 after them, up to r.
+// moved to l.. and the columns l..c - 1 after them, up to r. Text does not
+// move: pixels under it are as they were, and what came from under it is
+// the background.
 void ExpectSwapped(const std::vector<int>& before, LivePc& pc, int l, int c, int r, int y0, int y1) {
   int wrong = 0;
   for (int y = y0; y <= y1; ++y) {
     for (int x = l; x <= r; ++x) {
       const int from = x - l < r - c + 1 ? c + (x - l) : l + (x - l - (r - c + 1));
-      if (pc.Pixel(x, y) != before[y * 640 + from] && wrong++ < 5)
-        ADD_FAILURE() << "pixel " << x << "," << y << " is " << pc.Pixel(x, y) << ", column " << from << " had "
-                      << before[y * 640 + from];
+      const int expected = InText(x, y)      ? before[y * 640 + x]
+                           : InText(from, y) ? Settings.BACKC
+                                             : before[y * 640 + from];
+      if (pc.Pixel(x, y) != expected && wrong++ < 5)
+        ADD_FAILURE() << "pixel " << x << "," << y << " is " << pc.Pixel(x, y) << ", expected " << expected
+                      << " (column " << from << " had " << before[y * 640 + from] << ")";
     }
   }
   EXPECT_EQ(wrong, 0);
@@ -92,9 +107,11 @@ TEST_P(SmartPause, OldestColumnsMoveToTheLeftEdgeAndDrawingRestartsThere) {
   ExpectPicture(keys.before, keys.column, Layout.top_row, Layout.base_row);
   ExpectSwapped(keys.before, pc, Layout.left_edge, keys.column, Layout.right_edge, Layout.top_row, Layout.base_row);
   EXPECT_EQ(ColumnX, Layout.left_edge) << c.what << ": the next column is drawn at the left edge";
-  // The wrap marker under the old current column is gone.
+  // The wrap marker under the old current column is gone; where its rows
+  // reach the status rows' text, the text is as it was.
   for (int y = Layout.base_row + 10; y <= Layout.base_row + 16; ++y)
-    EXPECT_EQ(pc.Pixel(keys.column, y), Settings.BACKC) << c.what << " row " << y;
+    EXPECT_EQ(pc.Pixel(keys.column, y), InText(keys.column, y) ? keys.before[y * 640 + keys.column] : Settings.BACKC)
+        << c.what << " row " << y;
 }
 
 const SwapCase kSwapCases[] = {

@@ -318,6 +318,46 @@ TEST(FrameSchedule, FrameAcrossTwoBlocksIsTheStreamsSamples) {
   }
 }
 
+// A run's first block begins with samples from before the run (the
+// capture's history words); no frame holds them. The stream's samples carry
+// their number from 1 at the first block's first word, so the lead holds
+// 1 .. lead and the input begins at lead + 1. Two blocks per case: the first
+// sample of each frame, and the number of frames of each block.
+TEST(FrameSchedule, ALeadAtTheRunsStartIsLeftOutOfTheFirstFrame) {
+  struct Case {
+    const char* what;
+    int fft, xstep, count, lead;
+    std::vector<int> first_samples;  // of the frames of both blocks, in order
+  } cases[] = {
+      {"direct: the first frame behind the lead, the rest in place", 256, 256, 1024, 9,
+       {10, 257, 513, 769, 1025, 1281, 1537, 1793}},
+      {"DECIMATE 3: the lead's three samples; the tail carried from the frame's end", 256, 256, 341, 3, {4, 260}},
+      {"one frame a block: none fits behind the lead, the frames begin after it", 1024, 1024, 1024, 9, {10}},
+      {"no lead: the frames from the block's start", 256, 256, 1024, 0, {1, 257, 513, 769, 1025, 1281, 1537, 1793}},
+      // The overlap history before the run is silence: two frames start in it.
+      {"overlap: the schedule in the history is kept", 256, 128, 512, 9, {0, 0, 1, 129, 257, 385, 513, 641}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Defaults(c.fft, c.fft, c.xstep, 4096);
+    ResetFrameSchedule(c.lead);
+    struct FirstSamples : FrameHook {
+      std::vector<int> firsts;
+      void AfterFrame(const int16_t* frame, int, const int16_t*, int) override { firsts.push_back(frame[0]); }
+    } hook;
+    RecordingSink sink;
+    std::vector<int16_t> block(static_cast<size_t>(c.count));
+    for (int n = 0; n < 2; ++n) {
+      for (int k = 0; k < c.count; ++k) block[static_cast<size_t>(k)] = static_cast<int16_t>(n * c.count + k + 1);
+      ProcessBlock(block.data(), c.count, NormalLayoutLines(c.fft, 224), 224, sink, hook);
+    }
+    EXPECT_EQ(hook.firsts, c.first_samples);
+    if (c.xstep == c.fft) {
+      for (size_t f = 0; f < hook.firsts.size(); ++f) EXPECT_GT(hook.firsts[f], c.lead) << "frame " << f << " holds the lead";
+    }
+  }
+}
+
 TEST(FrameSchedule, ZeroStepFallsBackToTheTransformLength) {
   Defaults(256, 256, 0, 1024);
   int starts[8];

@@ -209,7 +209,10 @@ TEST_F(CommandTableTest, Tracking) {
       {{}, "TRACKSET", {"", "", ""}, {{"TrackFrom", 0}, {"TrackTo", 0}, {"TrackThreshold", 0}}, {}},
       {{}, "TRACKMODE 1,LONGFILENAME.DATA", {}, {{"TRACKMODE", 1}, {"TrackFileOn", 1}},
        {{"TrackFile", "LONGFILE.DAT"}}},
-      {{}, "TRACKMODE 2", {}, {{"TRACKMODE", 2}, {"TrackFileOn", 0}}, {{"TrackFile", ""}}},
+      // Without a name the track file keeps its name: data are saved.
+      {{}, "TRACKMODE 2", {}, {{"TRACKMODE", 2}, {"TrackFileOn", 1}}, {{"TrackFile", "TRACK.DAT"}}},
+      {{}, "TRACKMODE", {"1", ""}, {{"TRACKMODE", 1}, {"TrackFileOn", 1}}, {{"TrackFile", "TRACK.DAT"}}},
+      {{"TRACKMODE 1,T.DAT"}, "TRACKMODE 2", {}, {{"TRACKMODE", 2}, {"TrackFileOn", 1}}, {{"TrackFile", "T.DAT"}}},
       {{}, "TRACKMODE 0,X.DAT", {}, {{"TRACKMODE", 0}, {"TrackFileOn", 0}}, {{"TrackFile", "TRACK.DAT"}}},
       {{}, "TRACKMODE", {"1", "T.DAT"}, {{"TRACKMODE", 1}, {"TrackFileOn", 1}}, {{"TrackFile", "T.DAT"}}},
       {{}, "TRACKMODE", {"0"}, {{"TRACKMODE", 0}}, {{"TrackFile", "TRACK.DAT"}}},
@@ -228,6 +231,14 @@ TEST_F(CommandTableTest, Trigger) {
       {{}, "TRIGMODE", {"0", "5", "0"}, {{"TRIGMODE", 2}, {"TrigThreshold", 5}, {"TrigReject", 1}}, {}},
       {{}, "TRIGACTION 1", {"TRIGGERFILE.DATA"}, {{"TRIGACTION", 1}}, {{"TrigFile", "TRIGGERF.DAT"}}},
       {{}, "TRIGACTION 0", {}, {{"TRIGACTION", 0}}, {{"TrigFile", "TRIGGER.DAT"}}},
+      // Event clips: seconds before (0..30) and after (0..300) each event.
+      {{}, "TRIGCLIP 0.2,0.3", {}, {{"ClipBefore", 0.2}, {"ClipAfter", 0.3}}, {}},
+      {{}, "TRIGCLIP 45,1000", {}, {{"ClipBefore", 30}, {"ClipAfter", 300}}, {}},
+      {{}, "TRIGCLIP -1,-2", {}, {{"ClipBefore", 0}, {"ClipAfter", 0}}, {}},
+      {{}, "TRIGCLIP 5", {}, {{"ClipBefore", 5}, {"ClipAfter", 0}}, {}},
+      {{"TRIGCLIP 1,2"}, "TRIGCLIP 0,0", {}, {{"ClipBefore", 0}, {"ClipAfter", 0}}, {}},
+      {{}, "TRIGCLIP", {"1.5", "12"}, {{"ClipBefore", 1.5}, {"ClipAfter", 12}}, {}},
+      {{"TRIGCLIP 1,2"}, "DEF", {}, {{"ClipBefore", 0}, {"ClipAfter", 0}}, {}},
   });
 }
 
@@ -273,6 +284,7 @@ TEST_F(CommandTableTest, PromptTexts) {
        {" Trigger Mode (1:wave  2:envelope  3: spectra) 3", " Treshold  ? 1", " Trig Reject (ms) 2",
         " Trigger Freq Line  ? 4"}},
       {"TRIGACTION", {"1", "F"}, {" Trigger Action (0\xFB:display  1:save data  ? 1", " Data file F"}},
+      {"TRIGCLIP", {"0.2", "0.3"}, {" Clip before event (s)  ? 0.2", " Clip after event (s)  ? 0.3"}},
   };
   for (const auto& c : cases) {
     ClearScreen();

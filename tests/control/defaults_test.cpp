@@ -51,7 +51,7 @@ TEST_F(ControlTest, DefFieldsAndKeptFields) {
       {"SPECMODE", 1}, {"CEPS", 0}, {"ENVEMODE", 1}, {"ENVEP", 1}, {"ENVEC", 15},
       {"ENVESAVE", 0}, {"TRACK", 0}, {"TRACKMODE", 0}, {"TrackFrom", 0}, {"TrackTo", 16000},
       {"TrackThreshold", 4}, {"TRIGGER", 0}, {"TRIGMODE", 0}, {"TrigReject", 16},
-      {"TRIGACTION", 0}, {"DisplayMode", 0}, {"XORG", 0}, {"XSIZE", 640}, {"YSIZE", 224},
+      {"TRIGACTION", 0}, {"ClipBefore", 0}, {"ClipAfter", 0}, {"DisplayMode", 0}, {"XORG", 0}, {"XSIZE", 640}, {"YSIZE", 224},
       {"YPOS", 0}, {"YBase", 400},
   };
   for (const auto& [name, value] : reset) EXPECT_FLOAT_EQ(NumericField(name), value) << name;

@@ -159,7 +159,9 @@ TEST_F(DisplayCommands, LutFileWithoutANameListsTheTablesThenAsks) {
   EXPECT_EQ(Register(0), 4128768);
 }
 
-TEST_F(DisplayCommands, MissingLutFileChangesNothingAndSaysNothing) {
+// A missing colour table changes nothing and is said on one line, with the
+// key wait's beep.
+TEST_F(DisplayCommands, MissingLutFileChangesNothingAndIsNamed) {
   std::vector<int32_t> before(16);
   for (int i = 0; i < 16; ++i) before[i] = Register(i);
   ClearSpeaker();
@@ -167,8 +169,8 @@ TEST_F(DisplayCommands, MissingLutFileChangesNothingAndSaysNothing) {
   Run("LFILE NOSUCH");
   EXPECT_EQ(Settings.LutNumber, -1);
   ExpectPalette(before, "LFILE NOSUCH");
-  EXPECT_EQ(Transcript().substr(shown_before).find_first_not_of(" \r\n"), std::string::npos);
-  EXPECT_EQ(Beeps(), 0);
+  EXPECT_EQ(Transcript().substr(shown_before), " NOSUCH.LUT: file not found \n");
+  EXPECT_EQ(Beeps(), 1);
   RefreshDerived();
   ExpectPalette(before, "after the refresh");
 }

@@ -51,6 +51,16 @@ TEST_F(SetupFiles, ReplaysItemsAsCommandsWithQuotedCommaFields) {
   EXPECT_EQ(Pc().text.Colour(), 15);        // bright white afterwards
 }
 
+TEST_F(SetupFiles, KeepTheEventClipLengths) {
+  folder.Write("BATS.MY2", "\"TRIGMODE 2,3000,300\"\r\n\"TRIGCLIP 0.2,0.3\"\r\nTRIGGER 1\r\n");
+  LoadSetup("LOAD BATS");
+  EXPECT_FLOAT_EQ(Settings.ClipBefore, 0.2f);
+  EXPECT_FLOAT_EQ(Settings.ClipAfter, 0.3f);
+  EXPECT_EQ(Settings.TrigThreshold, 3000);
+  EXPECT_EQ(Settings.TRIGGER, 1);
+  EXPECT_TRUE(Shown(" >> TRIGCLIP 0.2,0.3"));
+}
+
 TEST_F(SetupFiles, UnquotedCommaFieldsAreSeparateCommands) {
   folder.Write("T.MY2", "TRACKSET 100,2000,50\n");
   LoadSetup("LOAD T");
@@ -73,9 +83,9 @@ TEST_F(SetupFiles, NameAfterLoadMayHoldADirectory) {
   EXPECT_EQ(Settings.FFT, 1024);
 }
 
-TEST_F(SetupFiles, MissingFileDoesNothingAndSaysNothing) {
+TEST_F(SetupFiles, MissingFileDoesNothingAndIsNamed) {
   LoadSetup("LOAD NOSUCH");
-  EXPECT_EQ(ScreenText(), "");
+  EXPECT_EQ(ScreenText(), " NOSUCH.MY2: file not found");
   EXPECT_EQ(Settings.FFT, 256);
 }
 

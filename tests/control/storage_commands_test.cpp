@@ -104,7 +104,10 @@ TEST_F(StorageCommands, SaveCopiesTheRecordingAndSaysWhere) {
   Settings.RateCode = "M22";
   Run("SAVE", {"take1"});
   EXPECT_EQ(folder.Read("TAKE1.M22"), std::string(256, 'H') + std::string(8, 'A') + std::string(8, 'B'));
-  EXPECT_EQ(RowText(30), " Saving to C:\\TAKE1.M22");
+  // What is being done, then what was done, with the length of the copy
+  // (8 samples at 22050 s/s).
+  EXPECT_NE(Transcript().find("Saving to C:\\TAKE1.M22"), std::string::npos) << Transcript();
+  EXPECT_EQ(RowText(30), " Saved C:\\TAKE1.M22, 0.0 s");
   Run("SAVEWAV E:\\T");
   const std::string wav = folder.Read("e/T.WAV");
   ASSERT_EQ(wav.size(), 44u + 16u);

@@ -181,6 +181,30 @@ const SummaryCase kCases[] = {
      },
      5, " Vertical Cepstrum Display 0 - 14000 Hz  5120 ms"},
     {"Title", [](SettingsBlock&) {}, 7, " Velka Spectrograph 1.0 by its developers"},
+    // Event clips set: the trigger line after the spectrum line, the rest a
+    // row lower.
+    {"TriggerClips",
+     [](SettingsBlock& s) {
+       s.ClipBefore = 0.2f;
+       s.ClipAfter = 0.3f;
+       s.TRIGGER = 1;
+     },
+     3, " Trig On  Clip .2 s before .3 s after"},
+    {"TriggerClipsOff", [](SettingsBlock& s) { s.ClipAfter = 5; }, 3, " Trig Off  Clip 0 s before 5 s after"},
+    {"TriggerClipsAfterAPlayback",
+     [](SettingsBlock& s) {
+       s.ClipAfter = 5;
+       Program.PlaybackMessage = "Night recording";
+     },
+     8, " Night recording  Trig Off  Clip 0 s before 5 s after"},
+    {"NoTriggerLineAfterAPlayback",
+     [](SettingsBlock& s) {
+       s.ClipAfter = 5;
+       Program.PlaybackMessage = "Night recording";
+     },
+     3, " FFT 256  8 ms  Resolution 125 Hz  125 FFTs/s"},
+    {"TransformBelowTheTriggerLine", [](SettingsBlock& s) { s.ClipAfter = 5; }, 4,
+     " FFT 256  8 ms  Resolution 125 Hz  125 FFTs/s"},
     {"PlaybackMessage", [](SettingsBlock&) { Program.PlaybackMessage = "Night recording"; }, 8,
      " Night recording"},
 };

@@ -108,12 +108,14 @@ TEST_F(RunScreen, TheDefaultScreenWithFrameOneMatchesThePictureOfItsRules) {
   const std::string row26 = " Display" + range + " x line 6dB/colour ";
   p.Cells(26, 1, row26, 15);
   for (int c = 0; c < 16; ++c) p.Cells(26, static_cast<int>(row26.size()) + 1 + c, "\xDB", c);
-  p.Cells(27, 1, " 32000 s/s M Gain 0 dB (\xF1 1 V) ", 15);
+  const std::string row27 = " 32000 s/s M Gain 0 dB (\xF1 1 V) ";
+  p.Cells(27, 1, row27, 15);
   p.Cells(28, 1, " FFT 256  8 ms  Window Hanning 256  Bandwidth 180 Hz  Overlap 0 %", 15);
   p.Cells(29, 1, " Velka Spectrograph 1.0 Credit", 11);
   p.Fill(0, 400, 639, 401, 0);
   // Eight blocks of 1024 silent samples: four columns of level 0 each, the
-  // envelope (0 at the centre row 388 + 37) in ENVEC 15 per column, the
+  // envelope (0 at the centre row 388 + 37, text row 27) in ENVEC 15 per
+  // column right of that row's text (up to its ")"), the
   // grid (GRIDX 8, GRIDY 32, colour 5) when the block ends on a multiple of
   // 8, and the wrap marker moved to the block's end.
   int marker = left;
@@ -121,14 +123,17 @@ TEST_F(RunScreen, TheDefaultScreenWithFrameOneMatchesThePictureOfItsRules) {
   for (int block = 0; block < 8; ++block) {
     for (int frame = 0; frame < 4; ++frame, ++x) {
       p.Fill(x, base - 223, x, base, 0);
-      p.Set(x, 425, 15);
+      if (x >= 8 * static_cast<int>(row27.size() - 1)) p.Set(x, 425, 15);
     }
     if (x % 8 == 0)
       for (int r = 32; r <= 224; r += 32) p.Set(x - 1, base - r + 1, 5);
+    // The marker's rows from 400 on are text row 26, whose text it leaves
+    // alone (the row's text runs to its colour bar).
+    const int text26_end = 8 * static_cast<int>(row26.size() + 16);
     for (int pass = 0; pass < 2; ++pass) {
       const int at = pass == 0 ? marker : x, colour = pass == 0 ? 4 : 15;
-      p.Fill(at, base + 10, at, base + 16, colour);
-      p.Fill(at + 1, base + 12, at + 1, base + 14, colour);
+      p.Fill(at, base + 10, at, at < text26_end ? 399 : base + 16, colour);
+      if (at + 1 >= text26_end) p.Fill(at + 1, base + 12, at + 1, base + 14, colour);
     }
     marker = x;
   }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <vector>
 #include <string>
 
 #include "e2e/program_run.h"
@@ -108,26 +112,146 @@ TEST(FirstContact, HeadlessLinesGoToStdout) {
   EXPECT_GT(Lines(ReadAll(folder / "t.txt")), 30);
 }
 
-// HELP finds the help file beside the program and shows it through the
-// pager; without a terminal and $PAGER it says what to set, and goes on.
+// HELP finds the help file beside the program. With a viewer ($PAGER) it
+// goes there; without one (no terminal, no $PAGER) it is shown on the
+// program's own screen a page at a time: Space the next page, Esc back.
 TEST(FirstContact, HelpShowsTheProgramsOwnHelpFile) {
   TempFolder folder;
-  // (The message's key wait takes the space.)
-  const Outcome said = Velka(folder, "--headless --keys '{ENTER}HELP{ENTER}{SPACE}Q{ENTER}' --transcript t.txt",
-                             "-u PAGER");
-  EXPECT_EQ(said.status, 0) << said.errors;
+  const Outcome paged = Velka(folder, "--headless --keys '{ENTER}HELP{ENTER}{SPACE}{ESC}Q{ENTER}' --transcript t.txt",
+                              "-u PAGER");
+  EXPECT_EQ(paged.status, 0) << paged.errors;
+  const std::string on_screen = ReadAll(folder / "t.txt");
   const Outcome shown = Velka(folder, "--headless --keys '{ENTER}HELP{ENTER}Q{ENTER}' --transcript t.txt", "PAGER=cat");
   EXPECT_EQ(shown.status, 0) << shown.errors;
   EXPECT_NE(shown.out.find("VELKA SPECTROGRAPH - HELP"), std::string::npos) << shown.out;
   for (const char* topic : {"SHELL MIXERSET", "Backspace", "MYVELKA.MY2", "--headless", "--list-inputs"})
     EXPECT_NE(shown.out.find(topic), std::string::npos) << topic;
+
+  // The screen's pages are the file's lines: the first page from its top,
+  // Space to the second, Esc back to the menu before a third.
+  const std::string help = ReadAll((std::filesystem::path(VELKA_PROGRAM).parent_path() / "VELKA.HLP").string());
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < help.size();) {
+    const size_t end = help.find('\n', at);
+    lines.push_back(help.substr(at, end - at));
+    at = end == std::string::npos ? help.size() : end + 1;
+  }
+  ASSERT_GT(lines.size(), 60u);
+  const int pages = static_cast<int>((lines.size() + 27) / 28);
+  EXPECT_EQ(on_screen.find("no terminal for HELP"), std::string::npos) << on_screen;
+  const size_t first = on_screen.find("\n" + lines[0] + "\n");
+  ASSERT_NE(first, std::string::npos) << on_screen;
+  const size_t page1 = on_screen.find(" Help page 1 of " + std::to_string(pages) + " ", first);
+  const size_t second = on_screen.find("\n" + lines[28] + "\n", first);
+  const size_t page2 = on_screen.find(" Help page 2 of ", first);
+  EXPECT_NE(page1, std::string::npos);
+  EXPECT_LT(page1, second);
+  EXPECT_LT(second, page2);
+  EXPECT_EQ(on_screen.find(" Help page 3 of "), std::string::npos) << "Esc went back";
+  EXPECT_NE(on_screen.find(">> Q\n", page2), std::string::npos) << "the menu came back";
+  // "?" is HELP too; Q leaves the pages as Esc does.
+  const Outcome asked = Velka(folder, "--headless --keys '{ENTER}?{ENTER}QQ{ENTER}' --transcript q.txt", "-u PAGER");
+  EXPECT_EQ(asked.status, 0) << asked.errors;
+  const std::string question = ReadAll(folder / "q.txt");
+  const size_t shown_page = question.find(" Help page 1 of ");
+  EXPECT_NE(shown_page, std::string::npos) << question;
+  EXPECT_NE(question.find(">> Q\n", shown_page), std::string::npos) << question;
+}
+
+// The key that ends the wait after a message keeps its click and beep, and
+// a character also starts the next command line: after "FTT 512" the next
+// line arrives whole.
+TEST(FirstContact, NoKeyIsLostAfterAMessage) {
+  TempFolder folder;
+  const Outcome outcome = Velka(folder, "--headless --keys '{ENTER}FTT 512{ENTER}FFT 512{ENTER}Q{ENTER}' --transcript t.txt");
+  EXPECT_EQ(outcome.status, 0) << outcome.errors;
   const std::string transcript = ReadAll(folder / "t.txt");
-  EXPECT_NE(transcript.find("\n velka: no terminal for HELP: set $PAGER to a windowed viewer\n"), std::string::npos)
-      << transcript;
-  // The menu came back after HELP both times: Q was read at its prompt.
-  size_t quits = 0;
-  for (size_t at = transcript.find(">> Q\n"); at != std::string::npos; at = transcript.find(">> Q\n", at + 1)) ++quits;
-  EXPECT_EQ(quits, 2u) << transcript;
+  const size_t said = transcript.find("\n FTT: Unrecognized command ! \n");
+  ASSERT_NE(said, std::string::npos) << transcript;
+  const size_t line = transcript.find(">> FFT 512\n", said);
+  ASSERT_NE(line, std::string::npos) << transcript;
+  EXPECT_NE(transcript.find(" FFT 512  16 ms ", line), std::string::npos) << "512 points, 16 ms at 32000 s/s";
+}
+
+// The input in use is named on the menu page.
+TEST(FirstContact, TheMenuPageNamesTheInput) {
+  struct Case {
+    const char* options;
+    const char* named;
+  } cases[] = {
+      {"", "Input: 1000 Hz test tone"},
+      {"--input tone:440", "Input: 440 Hz test tone"},
+      {"--input noise", "Input: white noise generator"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const Outcome outcome = Velka(folder, std::string("--headless --keys '{ENTER}Q{ENTER}' --transcript t.txt ") + c.options);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_NE(ReadAll(folder / "t.txt").find("\n" + std::string(c.named) + "\n Sampling 32000 s/s M "), std::string::npos)
+        << c.options << "\n" << ReadAll(folder / "t.txt");
+  }
+}
+
+// Options stand anywhere: after the start argument GO the input and the
+// keys are still taken, and the run starts at once.
+TEST(FirstContact, OptionsAfterTheStartArgumentAreTaken) {
+  TempFolder folder;
+  const Outcome outcome =
+      Velka(folder, "GO --headless --input tone:1000 --keys '{ENTER}{WAIT 1}Q' --transcript t.txt");
+  EXPECT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.errors, "");
+  const std::string transcript = ReadAll(folder / "t.txt");
+  // The run came first: its key line before the first prompt.
+  const size_t run = transcript.find(" RUN: SPACE pause ");
+  const size_t prompt = transcript.find(">> ");
+  EXPECT_NE(run, std::string::npos) << transcript;
+  EXPECT_LT(run, prompt) << transcript;
+  EXPECT_NE(transcript.find("Input: 1000 Hz test tone"), std::string::npos);
+}
+
+// A status row rewritten at every frame goes to the transcript only when its
+// text changes, at most once a second: a steady tone's track row only in
+// its first three writes (before the row counts as rewritten in place), a
+// sweep's about once a second of the run. The figure for a day of the
+// sweep (the bytes of two minutes, times 720) stays under 20 MB.
+TEST(FirstContact, LongRunTranscriptStaysSmall) {
+  struct Case {
+    const char* input;
+    int fewest;  // track rows in the transcript
+    int most;
+  } cases[] = {
+      {"tone:1000", 1, 3},
+      {"sweep", 60, 121},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const Outcome outcome = Velka(folder, std::string("--headless --input ") + c.input +
+                                              " --keys '{ENTER}TRACK ON{ENTER}GO{ENTER}{WAIT 120}Q{ENTER}Q{ENTER}'"
+                                              " --transcript t.txt");
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const std::string transcript = ReadAll(folder / "t.txt");
+    const std::regex track("Track +([0-9]+) +([0-9]+) Hz");
+    int rows = 0;
+    double last_hz = -1;
+    int wraps = 0;  // a frequency below the one before: the sweep starting again
+    for (auto it = std::sregex_iterator(transcript.begin(), transcript.end(), track); it != std::sregex_iterator();
+         ++it, ++rows) {
+      const double hz = std::stod((*it)[2].str());
+      if (hz < last_hz) ++wraps;
+      last_hz = hz;
+      if (std::string(c.input) == "tone:1000") {
+        EXPECT_EQ(hz, 1000) << c.input;
+      }
+    }
+    EXPECT_LT(wraps * 4, rows) << c.input << ": the rows follow the sweep upwards";
+    EXPECT_GE(rows, c.fewest) << c.input;
+    EXPECT_LE(rows, c.most) << c.input;
+    const size_t run_start = transcript.find(" RUN: SPACE pause ");
+    ASSERT_NE(run_start, std::string::npos);
+    const double per_day = static_cast<double>(transcript.size() - run_start) * (86400.0 / 120.0);
+    EXPECT_LT(per_day, 20e6) << c.input;
+    std::printf("%s: %d track rows in 120 s; %.0f bytes of transcript a day\n", c.input, rows, per_day);
+  }
 }
 
 // The capture devices SDL sees (its dummy driver has one), numbered; a

@@ -32,11 +32,12 @@ std::string Section(const std::string& text, const std::string& name) {
   return text.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
 }
 
-// The words written as keywords: capitals, digits and + * -, standing alone.
+// The words written as keywords: capitals, digits and + * -, standing alone,
+// and "?" (HELP's other name).
 std::set<std::string> KeywordsWritten(const std::string& section) {
   std::set<std::string> words;
-  const std::regex word("[A-Za-z0-9+*.$_-]+");
-  const std::regex keyword("[A-Z][A-Z0-9+*-]*");
+  const std::regex word("[A-Za-z0-9+*.$_?-]+");
+  const std::regex keyword("[A-Z][A-Z0-9+*-]*|\\?");
   for (auto it = std::sregex_iterator(section.begin(), section.end(), word); it != std::sregex_iterator(); ++it) {
     const std::string w = it->str();
     if (std::regex_match(w, keyword)) words.insert(w);

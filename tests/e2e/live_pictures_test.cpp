@@ -132,7 +132,16 @@ TEST(LivePictures, WrapPutsTheColumnAfterTheRightEdgeAtTheLeft) {
   // ones at the right edge.
   EXPECT_EQ(StrongestRow(pc, Layout.left_edge, top, base), StrongestRow(pc, Layout.right_edge, top, base));
   EXPECT_EQ(ColumnX % 4, 0);
-  for (int y = base + 10; y <= base + 16; ++y) EXPECT_EQ(pc.Pixel(ColumnX, y), 15) << "wrap marker, row " << y;
+  // The marker, except where its rows reach into the status rows' text
+  // (each row's text runs from its first column to its last character).
+  for (int y = base + 10; y <= base + 16; ++y) {
+    int last = 0;
+    for (int col = 1; col <= 80; ++col)
+      if (Pc().text.CharAt(y / 16 + 1, col) != ' ') last = col;
+    if (ColumnX / 8 + 1 > last) {
+      EXPECT_EQ(pc.Pixel(ColumnX, y), 15) << "wrap marker, row " << y;
+    }
+  }
 }
 
 TEST(LivePictures, StripLayoutDrawsTheToneInTheFirstStrip) {

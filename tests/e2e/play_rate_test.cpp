@@ -3,6 +3,7 @@
 // start past the end of the file plays nothing.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 
@@ -70,6 +71,28 @@ TEST(PlayStart, FarPastTheEndPlaysNothing) {
       RunVelka(folder, "{ENTER}PLAYFILE IN.WAV{ENTER}0{ENTER}1e20{ENTER}{WAIT 1}Q{ENTER}QUIT{ENTER}");
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(HasLine(run, "Start Play at (s)  ? 1e20")) << run.transcript;
+  EXPECT_TRUE(Has(run, ">> QUIT"));
+}
+
+// A name that starts with "/" is a host file: PLAYFILE plays it from where
+// it is, outside every DOS drive, whatever the case the line was typed in.
+TEST(PlayHostFile, AnAbsoluteHostPathPlays) {
+  TempFolder folder;
+  TempFolder elsewhere;
+  elsewhere.Write("Takes/In.wav", SquareWav(8192));
+  const std::string path = elsewhere.path() + "/Takes/In.wav";
+  const ProgramRun run = RunVelka(folder, "{ENTER}PLAYFILE " + path + "{ENTER}{ENTER}0{ENTER}{WAIT 3}Q{ENTER}QUIT{ENTER}");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_FALSE(Has(run, "not found")) << run.transcript;
+  // The file's own header read, and the play's status line (8192 samples
+  // at 32000 s/s) drawn.
+  // (The status row is cut at the screen's edge: a long folder name leaves
+  // less of it.)
+  std::string status = path;
+  for (char& ch : status) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  status += " 8192 s 32000 s/s";
+  EXPECT_TRUE(Has(run, "\n" + status.substr(0, 70))) << status << "\n" << run.transcript;
+  EXPECT_TRUE(Has(run, "Sample rate     32000 \n"));
   EXPECT_TRUE(Has(run, ">> QUIT"));
 }
 

@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include <cmath>
+#include <filesystem>
+
 #include "e2e/program_run.h"
+#include "render/sound_files.h"
 
 namespace velka::test {
 namespace {
@@ -79,6 +83,37 @@ TEST(ReadmeCommands, TheDemoSoundFileIsTheRecordedSweep) {
   const ProgramRun drawn = RunInFolder(folder, render + " >/dev/null 2>errors.txt");
   ASSERT_EQ(drawn.status, 0) << render << "\n" << drawn.errors;
   EXPECT_EQ(ReadAll(folder / "demo.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+// The worked example of catching events, run as the README gives it on a
+// file with the calls it describes: four clips of half a second, and the
+// CLIPS.DAT lines it shows.
+TEST(ReadmeCommands, TheCatchingEventsExampleGivesTheClipsItShows) {
+  const std::string render = ReadmeCommand("--clips calls");
+  ASSERT_FALSE(render.empty()) << "the README has no example of --clips";
+  TempFolder folder;
+  const double calls[] = {0.5, 1.25, 1.62, 2.4};
+  ASSERT_TRUE(WriteSoundFile(folder / "night.wav", 44100, 1, 3 * 44100, [&](int, long i) {
+    const double t = static_cast<double>(i) / 44100;
+    for (double start : calls)
+      if (t >= start && t < start + 0.1) return 0.6 * std::sin(2 * M_PI * 1000 * t);
+    return 0.01 * std::sin(2 * M_PI * 300 * t);
+  }));
+  std::filesystem::create_directory(folder / "calls");
+  const ProgramRun run = RunInFolder(folder, render + " >/dev/null 2>errors.txt");
+  ASSERT_EQ(run.status, 0) << render << "\n" << run.errors;
+  for (const char* name : {"EV0001.WAV", "EV0002.WAV", "EV0003.WAV", "EV0004.WAV"})
+    EXPECT_EQ(ReadAll(folder / ("calls/" + std::string(name))).size(), 44u + 2 * 22050) << name;
+  // The lines as the README prints them (without their trailing blank).
+  const std::string readme = ReadAll(VELKA_SOURCE_DIR "/README.md");
+  const std::string listed = ReadAll(folder / "calls/CLIPS.DAT");
+  int lines = 0;
+  for (size_t at = 0, end; (end = listed.find("\r\n", at)) != std::string::npos; at = end + 2, ++lines) {
+    std::string line = listed.substr(at, end - at);
+    line.erase(line.find_last_not_of(' ') + 1);
+    EXPECT_NE(readme.find("    " + line + "\n"), std::string::npos) << line;
+  }
+  EXPECT_EQ(lines, 4) << listed;
 }
 
 }  // namespace

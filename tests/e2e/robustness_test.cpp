@@ -3,6 +3,8 @@
 // program run headless from start to end.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "e2e/program_run.h"
 #include "platform/headless/screenshot.h"
@@ -44,7 +47,8 @@ TEST_P(LoadOfNotAFile, ReturnsWithItsMessage) {
   ProgramRun run = RunVelka(folder, "{ENTER}LOAD DATA{ENTER}{SPACE}QUIT{ENTER}", "", kBlaster);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(HasLine(run, c.line)) << run.transcript;
-  EXPECT_TRUE(Has(run, ">> QUIT"));
+  EXPECT_TRUE(Has(run, ">> QUIT\n")) << run.transcript;
+  EXPECT_EQ(run.status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,8 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const TempFolder& f) { f.Write("DATA.MY2", std::string((1 << 20) + 1, ' ')); },
                      " DATA.MY2 is larger than 1 MB: not read "}));
 
-// A sound file to play that is not a file: PLAYFILE comes back at once with
-// one line saying what the name is, and the command loop goes on.
+// A sound file to play that is missing or not a file: PLAYFILE comes back
+// at once with one line saying what the name is; the line stays until a key,
+// and that key (Q here) starts the next command line.
 class PlayOfNotAFile : public ::testing::TestWithParam<NotAFileCase> {};
 
 TEST_P(PlayOfNotAFile, ReturnsWithItsMessage) {
@@ -75,7 +80,8 @@ TEST_P(PlayOfNotAFile, ReturnsWithItsMessage) {
   ProgramRun run = RunVelka(folder, "{ENTER}PLAYFILE DATA.WAV{ENTER}QUIT{ENTER}", "", kBlaster);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(HasLine(run, c.line)) << run.transcript;
-  EXPECT_TRUE(Has(run, ">> QUIT"));
+  EXPECT_TRUE(Has(run, ">> QUIT\n")) << run.transcript;
+  EXPECT_EQ(run.status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,18 +93,33 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const TempFolder& f) { ASSERT_EQ(symlink("/dev/zero", (f / "DATA.WAV").c_str()), 0); },
                      " DATA.WAV is a device, not a file: not read"},
         NotAFileCase{"Folder", [](const TempFolder& f) { std::filesystem::create_directory(f / "DATA.WAV"); },
-                     " DATA.WAV is a folder, not a file: not read"}));
+                     " DATA.WAV is a folder, not a file: not read"},
+        NotAFileCase{"Missing", [](const TempFolder&) {}, " DATA.WAV: file not found"}));
 
 class Robustness : public ::testing::Test {
  protected:
   TempFolder folder;
 };
 
-TEST_F(Robustness, LoadOfAMissingFileSaysNothing) {
-  ProgramRun run = RunVelka(folder, "{ENTER}LOAD NOSUCH{ENTER}QUIT{ENTER}", "", kBlaster);
-  EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_FALSE(Has(run, "NOSUCH.MY2")) << run.transcript;
-  EXPECT_TRUE(Has(run, ">> QUIT"));
+// A file named to a file command that is not there is said on one line,
+// which stays until a key; the key (Q) starts the next command line.
+TEST_F(Robustness, MissingFilesAreNamed) {
+  struct Case {
+    const char* line;
+    const char* said;
+  } cases[] = {
+      {"LOAD NOSUCH", " NOSUCH.MY2: file not found "},
+      {"LFILE NOSUCH", " NOSUCH.LUT: file not found "},
+      {"PLAYFILE NOSUCH.WAV", " NOSUCH.WAV: file not found"},
+      {"MENULOAD NOSUCH", " NOSUCH.MYM: file not found "},
+  };
+  for (const Case& c : cases) {
+    TempFolder here;
+    ProgramRun run = RunVelka(here, std::string("{ENTER}") + c.line + "{ENTER}QUIT{ENTER}", "", kBlaster);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(HasLine(run, c.said)) << c.line << "\n" << run.transcript;
+    EXPECT_TRUE(Has(run, ">> QUIT\n")) << c.line;
+  }
 }
 
 // A colour table of NUL bytes ends at the first one: LFILE comes back and
@@ -146,11 +167,16 @@ TEST_F(Robustness, FoundSetupFileAsksBeforeAHostProgram) {
 // Every command that starts a host program is held by the question, not only
 // SHELL and RUN; the storage and playback commands start none and run
 // without it.
+// (HELP runs a viewer only where there is one, $PAGER here; the missing
+// file to play is said and its key wait ended with Esc.)
 TEST_F(Robustness, FoundSetupFileAsksBeforeEveryKindOfHostProgram) {
   folder.Write("MYVELKA.MY2",
                "PLAYFILE NONE.WAV\r\nSAVEWAV X\r\nPLAY\r\nEDIT X.TXT\r\nHELP\r\nTALK hello\r\nCDPLAY 1\r\n"
                "\"SHELL echo Hi > ran.txt\"\r\nFFT 512\r\n");
-  ProgramRun run = RunVelka(folder, "{ENTER}NQUIT{ENTER}", "", kBlaster);
+  folder.Write("keys.txt", "{ENTER}{ESC}NQUIT{ENTER}");
+  ProgramRun run = RunInFolder(folder, "env PAGER=cat BLASTER=" + ShellQuoted(kBlaster) + " " + ShellQuoted(VELKA_PROGRAM) +
+                                           " --headless --keys @keys.txt --transcript transcript.txt 2>errors.txt >/dev/null");
+  EXPECT_TRUE(HasLine(run, " NONE.WAV: file not found")) << run.transcript;
   EXPECT_EQ(run.status, 0) << run.errors;
   const size_t asked = run.transcript.find(std::string(kQuestion));
   ASSERT_NE(asked, std::string::npos) << run.transcript;
@@ -268,7 +294,7 @@ TEST_F(Robustness, TranscriptIsAppendedTo) {
 }
 
 // --input file: that is not a regular file is refused at once, as is a
-// rate outside 1 Hz .. 768 kHz.
+// rate outside 1 kHz .. 768 kHz.
 TEST_F(Robustness, InputFileThatCannotBeLoopedIsRefused) {
   ASSERT_EQ(mkfifo((folder / "pipe.wav").c_str(), 0644), 0);
   auto wave = [](uint32_t rate) {
@@ -297,15 +323,39 @@ TEST_F(Robustness, InputFileThatCannotBeLoopedIsRefused) {
   } cases[] = {
       {"file:pipe.wav", "velka: the sound file pipe.wav is a FIFO (named pipe), not a file: not read\n"},
       {"file:/dev/zero", "velka: the sound file /dev/zero is a device, not a file: not read\n"},
-      {"file:zero.wav", "velka: the sound file zero.wav has a sampling rate of 0 Hz; rates from 1 Hz to 768 kHz are read\n"},
+      {"file:zero.wav", "velka: the sound file zero.wav has a sampling rate of 0 Hz; rates from 1 kHz to 768 kHz are read\n"},
       {"file:fast.wav",
-       "velka: the sound file fast.wav has a sampling rate of 768001 Hz; rates from 1 Hz to 768 kHz are read\n"},
+       "velka: the sound file fast.wav has a sampling rate of 768001 Hz; rates from 1 kHz to 768 kHz are read\n"},
   };
   for (const Case& c : cases) {
     ProgramRun run = RunVelka(folder, "{ENTER}QUIT{ENTER}", "", kBlaster, std::string("--input ") + c.input);
     EXPECT_EQ(run.status, 1) << c.input;
     EXPECT_EQ(run.errors, c.error);
   }
+}
+
+// --input file:- on a pipe whose writer never sends: the run goes on in
+// silence and Q ends it as always; the program does not wait for the pipe.
+TEST_F(Robustness, AStandardInputThatNeverSendsHoldsNothingUp) {
+  const std::string fifo = folder / "silent";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  // The writer holds the pipe open, sending nothing, until the program has
+  // closed its end (an error on ours) or half a minute has passed: a
+  // program that waited for the pipe would end only after that.
+  bool program_ended_first = false;
+  std::thread writer([&fifo, &program_ended_first] {
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    pollfd end{fd, 0, 0};
+    program_ended_first = poll(&end, 1, 30000) > 0;
+    close(fd);
+  });
+  ProgramRun run = RunVelka(folder, "{ENTER}GO{ENTER}{WAIT 3}Q{WAIT 1}QUIT{ENTER}", "", kBlaster,
+                            "--input file:- <silent");
+  writer.join();
+  EXPECT_TRUE(program_ended_first);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(Has(run, ">> QUIT")) << run.transcript;
 }
 
 }  // namespace

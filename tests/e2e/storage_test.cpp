@@ -1,5 +1,8 @@
 // Recording, saving and playing back, end to end on the headless program.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <sndfile.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -94,6 +97,12 @@ TEST_F(Storage, RecordATonesaveItAsWavAndPlayItBackMuted) {
   EXPECT_EQ(sf_read_short(wav, samples.data(), info.frames), info.frames);
   sf_close(wav);
   EXPECT_NEAR(CrossingRate(samples, 32000), 1000.0, 10.0);
+  // The confirmation gives the copy's length: its samples at its rate, about
+  // the three seconds the run recorded.
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(info.frames) / 32000);
+  EXPECT_TRUE(Has(run, std::string("Saved C:\\T.WAV, ") + seconds + " s")) << run.transcript;
+  EXPECT_NEAR(std::atof(seconds), 3.0, 0.3);
 
   // The same tone seen live, for the row its line takes.
   TempFolder live_folder;

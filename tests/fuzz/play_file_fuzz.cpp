@@ -1,6 +1,8 @@
 // The readers of a file to play: the sample-file header (a .DAP header's
 // rate, or the rate code of .M22), the WAV header and the chunk walk that
-// finds its samples, and the conversion of any other sound file. The first
+// finds its samples, the conversion of any other sound file, and the refusal
+// of a file whose first bytes show another kind of sound file that cannot
+// be read. The first
 // byte picks the kind; the rest is the file. Whatever the bytes, a file taken
 // for playing has a rate a sound file can have and samples inside it.
 #include <cmath>
@@ -17,8 +19,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace velka;
   if (size < 1) return 0;
-  static const char* const kNames[] = {"F.WAV", "F.DAP", "F.M22", "F.SND"};
-  const std::string name = kNames[data[0] % 4];
+  static const char* const kNames[] = {"F.WAV", "F.DAP", "F.M22", "F.SND", "F.OGG", "F.MP3"};
+  const std::string name = kNames[data[0] % 6];
   fuzz::WriteInput(name, data + 1, size - 1);
   const int64_t length = static_cast<int64_t>(size - 1);
   Settings.SF = 32000;

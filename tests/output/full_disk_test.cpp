@@ -110,5 +110,42 @@ TEST_F(FullDisk, NoWholeFileWriterDestroysTheEarlierFile) {
   }
 }
 
+// A write onto the full disk says so, naming the file by its DOS name.
+TEST_F(FullDisk, TheMessageSaysTheDiskIsFull) {
+  folder_.Write("BUFFER.DAP", std::string(256, 'H') + std::string(100 * kBlock, 'S'));
+  const int32_t after_end = 256 + 100 * kBlock + 1;
+  PaintPattern();
+  Fill();
+  struct Case {
+    const char* what;
+    std::function<std::string()> message;  // what the writer said
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"SAVE",
+       [after_end] {
+         std::string message;
+         SaveRecording("C:\\BUFFER.DAP", 32000, after_end, kBlock, "D:\\NEW.M32", &message);
+         return message;
+       },
+       "Cannot write D:\\NEW.M32: disk full"},
+      {"SAVEWAV",
+       [after_end] {
+         std::string message;
+         SaveRecording("C:\\BUFFER.DAP", 32000, after_end, kBlock, "D:\\NEW.WAV", &message);
+         return message;
+       },
+       "Cannot write D:\\NEW.WAV: disk full"},
+      {"BMP picture",
+       [] {
+         std::string error;
+         WriteScreenBmp("D:\\PIC.BMP", &error);
+         return error;
+       },
+       "cannot write D:\\PIC.BMP: disk full"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.message(), c.expected) << c.what;
+}
+
 }  // namespace
 }  // namespace velka

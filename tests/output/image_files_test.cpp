@@ -113,7 +113,7 @@ TEST_F(ImageFiles, TheSavePromptUpperCasesCutsAndRemembersTheName) {
   EXPECT_TRUE(folder_.Has("SPEC.BMP"));
   EXPECT_EQ(Difference(Picture(), before, 0, 463), "") << "the prompt row's pixels come back";
   EXPECT_NE(Difference(Picture(), before, 464, 479), "") << "row 30 is cleared after the write";
-  EXPECT_EQ(RowText(30), "");
+  EXPECT_EQ(RowText(30), " Saved SPEC.BMP") << "and says what was saved";
   EXPECT_NE(Transcript().find(" Last Saved  FileName spec.xyz"), std::string::npos) << Transcript();
   Reply("");
   EXPECT_EQ(SaveScreenBmp(), "");

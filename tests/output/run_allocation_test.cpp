@@ -14,6 +14,7 @@
 #include "control/defaults.h"
 #include "control/refresh.h"
 #include "display/layout.h"
+#include "output/event_clips.h"
 #include "output/run_files.h"
 #include "output/trigger.h"
 #include "output/run_files_fixture.h"
@@ -94,6 +95,50 @@ TEST_F(RunAllocation, TrackingEnvelopeAndTriggerAllocateNothingPerFrame) {
       EXPECT_GE(events, static_cast<size_t>(blocks / 10 - 1)) << c.what << ": the bursts";
       EXPECT_LT(events, static_cast<size_t>(frames / 2)) << c.what;
     }
+  }
+}
+
+// An event clip being written: every block goes into the pre-trigger ring
+// and a piece of the clip goes to its file, and nothing is allocated. Every
+// frame is an event inside the open clip, which each one extends; the clip
+// written at the end is the whole sound, sample for sample.
+TEST_F(RunAllocation, AClipBeingWrittenAllocatesNothingPerBlock) {
+  SetDefaults();
+  Settings.TRIGGER = 1;
+  Settings.TRIGMODE = 2;
+  Settings.TrigThreshold = -1;
+  Settings.TrigReject = 1;
+  Settings.ClipBefore = 1;
+  Settings.ClipAfter = 300;
+  Settings.RECPATH = "C:\\";
+  RefreshDerived();
+  PrepareRunOutputs();
+  ResetFrameSchedule();
+  SpectraCount = 0;
+  SetUpLayout();
+  StartClipSound(0);
+  ASSERT_TRUE(EventClipsOn());
+  const int block_size = Settings.BLOCK;
+  std::vector<int16_t> block(block_size);
+  auto sample_at = [](long i) { return static_cast<int16_t>(i * 7919 % 40000 - 20000); };
+  auto feed = [&](int first, int blocks) {
+    for (int b = first; b < first + blocks; ++b) {
+      for (int i = 0; i < block_size; ++i) block[i] = sample_at(static_cast<long>(b) * block_size + i);
+      LayoutBlock(block.data(), block_size);
+    }
+  };
+  feed(0, 10);  // the first event, and its clip file opened
+  const long allocations = testing::AllocationCount::Of([&] { feed(10, 200); });
+  EXPECT_EQ(allocations, 0);
+  const size_t samples = static_cast<size_t>(210) * block_size;
+  CloseRunFiles();
+  ASSERT_EQ(ClipsWritten(), 1) << ClipsMessage();
+  const std::string clip = dir.Read("EV0001.WAV");
+  ASSERT_EQ(clip.size(), 44 + 2 * samples);
+  for (size_t i = 0; i < samples; ++i) {
+    const auto sample = static_cast<int16_t>(static_cast<uint8_t>(clip[44 + 2 * i]) |
+                                             static_cast<uint8_t>(clip[45 + 2 * i]) << 8);
+    ASSERT_EQ(sample, sample_at(static_cast<long>(i))) << "sample " << i;
   }
 }
 

@@ -87,6 +87,30 @@ TEST_F(DmaControllerTest, AutoInitReloadsAtTheEndAndWrapsToTheStart) {
   EXPECT_NE(bus->In(0xD0) & (1 << 3), 0) << "terminal count of channel 7 in the status";
 }
 
+// The count register reloads at every pass of an auto-initialised ring; the
+// words moved go on counting from the programming of the count, laps and
+// all, and a masked channel moves (and counts) nothing.
+TEST_F(DmaControllerTest, WordsMovedCountOnPastEveryReloadUntilTheCountIsProgrammed) {
+  Program(5, 0x54, 0x02, 0x0000, 7);  // eight words
+  std::vector<int16_t> words(40, 1);
+  struct Step {
+    int words;
+    int64_t moved;
+    uint16_t count;
+  } steps[] = {{3, 3, 4}, {5, 8, 7}, {16, 24, 7}, {13, 37, 2}};
+  for (const Step& st : steps) {
+    EXPECT_EQ(dma->Transfer(5, DmaDirection::kToMemory, words.data(), st.words), st.words);
+    EXPECT_EQ(dma->Channel(5).words_moved, st.moved);
+    EXPECT_EQ(ReadCount(0xC6), st.count);
+    EXPECT_EQ(st.moved % 8, 7 - st.count) << "the count register is the same position within the ring";
+  }
+  bus->Out(0xD4, 4 + 1);  // masked
+  EXPECT_EQ(dma->Transfer(5, DmaDirection::kToMemory, words.data(), 5), 0);
+  EXPECT_EQ(dma->Channel(5).words_moved, 37);
+  Program(5, 0x54, 0x02, 0x0000, 7);
+  EXPECT_EQ(dma->Channel(5).words_moved, 0) << "a new transfer counts from its start";
+}
+
 TEST_F(DmaControllerTest, SingleCycleStopsAndMasksAtTerminalCount) {
   Program(5, 0x44, 0x02, 0x0000, 3);  // 0x44: no auto-initialisation
   int16_t words[6] = {1, 2, 3, 4, 5, 6};

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/dos.h"
@@ -41,6 +43,41 @@ TEST_F(DosPaths, ExistingNamesAreFoundWhateverTheirCase) {
   EXPECT_STREQ(text, "samples");
   std::fclose(file);
   EXPECT_EQ(dos.FileLength("DATA\\SONG.DAP"), 7);
+}
+
+// A name that starts with "/" or "~/" is a host file, not a name on C:;
+// commands upper-case what is typed, so its folders match without case too.
+TEST_F(DosPaths, SlashAndTildeNamesAreHostPaths) {
+  test::TempFolder elsewhere;
+  elsewhere.Write("Rec/Take One.ogg", "sound");
+  const std::string upper = [&] {
+    std::string text = elsewhere.path() + "/REC/TAKE ONE.OGG";
+    for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return text;
+  }();
+  const char* home = std::getenv("HOME");
+  const std::string old_home = home != nullptr ? home : "";
+  setenv("HOME", elsewhere.path().c_str(), 1);
+  struct Case {
+    std::string name;
+    std::string host;
+  } cases[] = {
+      {elsewhere.path() + "/Rec/Take One.ogg", elsewhere / "Rec/Take One.ogg"},
+      {upper, elsewhere / "Rec/Take One.ogg"},
+      {elsewhere.path() + "/Rec/../Rec/./Take One.ogg", elsewhere / "Rec/Take One.ogg"},
+      {"~/rec/take one.ogg", elsewhere / "Rec/Take One.ogg"},
+      {"~/REC/NEW.WAV", elsewhere / "Rec/NEW.WAV"},  // a new file, spelled as given
+  };
+  for (const Case& c : cases) EXPECT_EQ(dos.HostPath(c.name), c.host) << c.name;
+  EXPECT_TRUE(dos.Exists("~/REC/TAKE ONE.OGG"));
+  EXPECT_FALSE(folder.Has("Rec"));
+  EXPECT_TRUE(IsHostPathName("/x") && IsHostPathName("~/x"));
+  EXPECT_FALSE(IsHostPathName("C:/X") || IsHostPathName("~X") || IsHostPathName("X/Y") || IsHostPathName(""));
+  if (home != nullptr) {
+    setenv("HOME", old_home.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
 }
 
 TEST_F(DosPaths, BackslashPathAndLowerCaseRelativePathMeetTheSameFile) {

@@ -159,6 +159,27 @@ TEST_F(SoundDspTest, CaptureMovesSamplesAsTheClockSaysAndAutoInitialises) {
   EXPECT_EQ(card->Dsp().TransferLength(), 0x4001u);
 }
 
+// The card's position for the logic: every word moved since the transfer
+// was programmed, as of the last count read, also after many laps of the
+// ring in one step of the clock, where the count register looks the same.
+TEST_F(SoundDspTest, TheCardPositionCountsEveryLapTheCountRegisterHides) {
+  ProgramDma(0x55, 16);
+  for (uint8_t b : {0x42, 0x3E, 0x80, 0xBE, 0x10, 0x00, 0x40}) Write(b);  // 16000 s/s
+  CardPosition* position = pc->card_position;
+  ASSERT_NE(position, nullptr);
+  struct Step {
+    int words_on_clock;
+    uint16_t count;
+  } steps[] = {{5, 10}, {16 * 3 + 5, 10}, {16 * 1000 + 5, 10}, {16 * 1000 + 6, 9}};
+  for (const Step& st : steps) {
+    clock.now = st.words_on_clock / 16000.0;
+    EXPECT_EQ(Count(), st.count);
+    EXPECT_EQ(position->WordsMoved(), st.words_on_clock);
+  }
+  clock.now = 1.0;
+  EXPECT_EQ(position->WordsMoved(), 16 * 1000 + 6) << "moved only when the count is read";
+}
+
 TEST_F(SoundDspTest, PauseStopsTheWordsAndContinueResumesFromNow) {
   ProgramDma(0x55, 16);
   for (uint8_t b : {0x42, 0x3E, 0x80, 0xBE, 0x10, 0x0F, 0x00}) Write(b);
@@ -363,6 +384,7 @@ namespace {
 // transfer runs.
 TEST_F(SoundDspTest, CardWaitSleepsForTheMissingWordsAtTheRate) {
   EXPECT_EQ(pc->card_wait, &card->Dsp());
+  EXPECT_EQ(pc->card_position, &card->Dsp());
   clock.now = 0;
   card->Dsp().WaitForWords(100);
   EXPECT_EQ(clock.now, 0) << "no transfer yet";
@@ -380,6 +402,7 @@ TEST_F(SoundDspTest, CardWaitSleepsForTheMissingWordsAtTheRate) {
   EXPECT_EQ(clock.now, paused);
   card.reset();
   EXPECT_EQ(pc->card_wait, nullptr);
+  EXPECT_EQ(pc->card_position, nullptr);
 }
 
 }  // namespace

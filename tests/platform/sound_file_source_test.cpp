@@ -122,16 +122,105 @@ TEST_F(SoundFileSourceTest, LoopsAtTheEnd) {
   EXPECT_EQ(ReadAll(path, 1, 8000, 10), (std::vector<int16_t>{1, 2, 3, 4, 1, 2, 3, 4, 1, 2}));
 }
 
-TEST_F(SoundFileSourceTest, ResampledLinearlyToTheCardsRate) {
+// The level of `hz` in `x` at `rate`, relative to full scale (a sine of
+// amplitude 1 gives 1), by a plain DFT over a whole number of samples.
+double ToneAmplitude(const std::vector<int16_t>& x, size_t from, size_t count, double hz, int rate) {
+  double re = 0, im = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const double phase = 2 * M_PI * hz * static_cast<double>(i) / rate;
+    re += x[from + i] / 32768.0 * std::cos(phase);
+    im += x[from + i] / 32768.0 * std::sin(phase);
+  }
+  return 2 * std::hypot(re, im) / static_cast<double>(count);
+}
+
+double Rms(const std::vector<int16_t>& x, size_t from, size_t count) {
+  double sum = 0;
+  for (size_t i = 0; i < count; ++i) sum += static_cast<double>(x[from + i]) * x[from + i];
+  return std::sqrt(sum / static_cast<double>(count)) / 32768.0;
+}
+
+struct Conversion {
+  int from, to;
+  double hz;  // a tone both rates carry
+};
+
+class SoundFileConversion : public SoundFileSourceTest, public ::testing::WithParamInterface<Conversion> {};
+
+// A tone both rates carry comes out at its frequency and level, and nothing
+// else comes with it: no images above the old Nyquist when going up, no
+// folded lines when going down.
+TEST_P(SoundFileConversion, AToneKeepsItsFrequencyAndLevelAndNothingElseComes) {
+  const Conversion c = GetParam();
+  std::vector<double> tone;
+  for (int i = 0; i < c.from; ++i) tone.push_back(0.5 * std::sin(2 * M_PI * c.hz * i / c.from));
+  const std::string path = Write("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, c.from, tone);
+  // Three laps of the one-second file: a whole number of periods, so the
+  // loop is seamless and the middle lap is the steady tone.
+  const std::vector<int16_t> out = ReadAll(path, 1, c.to, 3 * c.to);
+  const size_t from = static_cast<size_t>(c.to), count = static_cast<size_t>(c.to);
+  const double level = ToneAmplitude(out, from, count, c.hz, c.to);
+  EXPECT_NEAR(20 * std::log10(level / 0.5), 0, 0.1) << c.from << " -> " << c.to;
+  // What is left after taking the tone away is at the level of 16-bit
+  // rounding (about -101 dB of full scale as RMS), far below any line.
+  std::vector<int16_t> rest(count);
+  double re = 0, im = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const double phase = 2 * M_PI * c.hz * static_cast<double>(i) / c.to;
+    re += out[from + i] * std::cos(phase);
+    im += out[from + i] * std::sin(phase);
+  }
+  re *= 2.0 / static_cast<double>(count);
+  im *= 2.0 / static_cast<double>(count);
+  for (size_t i = 0; i < count; ++i) {
+    const double phase = 2 * M_PI * c.hz * static_cast<double>(i) / c.to;
+    rest[i] = static_cast<int16_t>(std::lround(out[from + i] - re * std::cos(phase) - im * std::sin(phase)));
+  }
+  EXPECT_LT(20 * std::log10(Rms(rest, 0, count) + 1e-12), -90) << c.from << " -> " << c.to;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, SoundFileConversion,
+                         ::testing::Values(Conversion{8000, 32000, 1000}, Conversion{11025, 32000, 3000},
+                                           Conversion{22050, 32000, 3000}, Conversion{44100, 32000, 10000},
+                                           Conversion{48000, 32000, 5000}, Conversion{96000, 44100, 15000},
+                                           Conversion{192000, 4600, 1000}, Conversion{768000, 44100, 12000},
+                                           Conversion{1000, 44100, 200}, Conversion{32000, 4600, 2000},
+                                           Conversion{768000, 4600, 1000}, Conversion{1000, 4600, 300}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.from) + "to" + std::to_string(info.param.to);
+                         });
+
+// Going down, a tone above the new Nyquist is taken away before the samples
+// are dropped: nothing of it folds back.
+TEST_F(SoundFileSourceTest, AToneAboveTheNewNyquistLeavesSilence) {
+  struct Case {
+    int from, to;
+    double hz;
+  } cases[] = {{48000, 32000, 20000}, {44100, 32000, 17000}, {96000, 32000, 45000}, {384000, 44100, 45000}};
+  for (const Case& c : cases) {
+    std::vector<double> tone;
+    for (int i = 0; i < c.from; ++i) tone.push_back(0.5 * std::sin(2 * M_PI * c.hz * i / c.from));
+    const std::string path = Write("high.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, c.from, tone);
+    const std::vector<int16_t> out = ReadAll(path, 1, c.to, 3 * c.to);
+    int largest = 0;
+    for (size_t i = static_cast<size_t>(c.to); i < out.size(); ++i) largest = std::max(largest, std::abs(int{out[i]}));
+    EXPECT_LE(largest, 1) << c.from << " -> " << c.to << " with " << c.hz << " Hz";
+  }
+}
+
+// The conversion starts with the file: its first samples are the file's
+// first instants, not a delay of silence.
+TEST_F(SoundFileSourceTest, TheConvertedSoundStartsWithTheFile) {
   std::vector<double> ramp;
-  for (int k = 0; k < 100; ++k) ramp.push_back(k * 100 / 32768.0);
-  const std::string path = Write("ramp.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, ramp);
-  // Twice the file's rate: every second sample lies half-way between two.
-  const std::vector<int16_t> up = ReadAll(path, 1, 16000, 8);
-  EXPECT_EQ(up, (std::vector<int16_t>{0, 50, 100, 150, 200, 250, 300, 350}));
-  // Half the rate: every second file sample.
-  const std::vector<int16_t> down = ReadAll(path, 1, 4000, 4);
-  EXPECT_EQ(down, (std::vector<int16_t>{0, 200, 400, 600}));
+  for (int i = 0; i < 8000; ++i) ramp.push_back(0.5 * std::sin(2 * M_PI * 100 * i / 8000.0 + M_PI / 2));
+  const std::string path = Write("cos.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, ramp);
+  const std::vector<int16_t> out = ReadAll(path, 1, 32000, 1000);
+  // A 100 Hz cosine: at 32000 s/s sample 880 is 2.75 periods from the start
+  // (a zero crossing, where one sample of delay moves the value by 322),
+  // 800 and 960 are its troughs and crests.
+  EXPECT_NEAR(out[880], 0, 60);
+  EXPECT_NEAR(out[800], -16384, 60);
+  EXPECT_NEAR(out[960], 16384, 60);
 }
 
 TEST_F(SoundFileSourceTest, UnreadableOrEmptyFilesGiveAOneLineMessageNamingThem) {

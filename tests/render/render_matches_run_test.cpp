@@ -60,12 +60,11 @@ TEST(RenderMatchesRun, TheFirstColumnsEqualTheBandOfAWrappingRun) {
   ASSERT_LT(drawn, 640);
   ASSERT_GE(rendered.width, drawn);
 
-  // A live block is read 9 words early: the run's very first block begins
-  // with the fill the run puts in the ring, the render's with silence before
-  // the file. Only the first column differs for that.
+  // A live block is read 9 words early, and so is the render's; in both the
+  // first frame begins at the file's first sample, so every column agrees,
+  // the first one too.
   int compared = 0;
   for (int x = 0; x < drawn; ++x) {
-    if (x == 0) continue;
     for (int j = 0; j < height; ++j) {
       const int screen_index = pc.Pixel(xorg + x, base - j);
       const uint8_t* p = &rendered.rgb[(static_cast<size_t>(height - 1 - j) * rendered.width + x) * 3];
@@ -76,7 +75,7 @@ TEST(RenderMatchesRun, TheFirstColumnsEqualTheBandOfAWrappingRun) {
       ++compared;
     }
   }
-  EXPECT_GT(compared, 290 * height);
+  EXPECT_GT(compared, 300 * height);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "e2e/program_run.h"
 #include "platform/headless/screenshot.h"
+#include "output/wav_file.h"
 #include "render/sound_files.h"
 
 namespace velka::test {
@@ -114,6 +115,59 @@ TEST(Render, TheFilesOwnRateIsAnalysedUnlessTheCommandsChooseOne) {
   EXPECT_LT(std::stod(resampled[2][1]), 14100);
 }
 
+// Every rate a recording may have is analysed as it is: the tone's line is
+// where the tone is, on every row, and each row's time is the file's own.
+struct RateTone {
+  int rate;
+  double hz;
+};
+
+class RenderAtOwnRate : public ::testing::TestWithParam<RateTone> {};
+
+TEST_P(RenderAtOwnRate, ThePeakIsTheTonesFrequencyWithinOneLineOnEveryRow) {
+  const RateTone c = GetParam();
+  TempFolder folder;
+  ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", c.rate, 1, c.rate / 2 + 4000, Tone(c.hz, c.rate)));
+  const ProgramRun run = Render(folder, "--render t.png --csv t.csv --axes --commands \"FFT 512,OVL 0\" --input file:tone.wav");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const auto rows = CsvRows(ReadAll(folder / "t.csv"));
+  // Whole frames of 512 samples after the 9 words of silence that lead.
+  ASSERT_EQ(static_cast<long>(rows.size()) - 1, (c.rate / 2 + 4000 + 9) / 512);
+  const double line_width = static_cast<double>(c.rate) / 512;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    ASSERT_EQ(rows[i].size(), 4u) << i;
+    EXPECT_NEAR(std::stod(rows[i][1]), c.hz, line_width) << "row " << i;
+    EXPECT_NEAR(std::stod(rows[i][0]), (i - 1) * 512.0 / c.rate, 1e-6) << "row " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, RenderAtOwnRate,
+                         ::testing::Values(RateTone{8000, 1000}, RateTone{11025, 2000}, RateTone{22050, 5000},
+                                           RateTone{44100, 15000}, RateTone{48000, 20000}, RateTone{96000, 30000},
+                                           RateTone{192000, 60000}, RateTone{384000, 45000}),
+                         [](const auto& info) { return std::to_string(info.param.rate); });
+
+// SF set by the commands converts the file: what lies above the new
+// Nyquist is taken away, not folded into the band. A loud 21 kHz tone of a
+// 48 kHz file would fold to 11 kHz at 32000 s/s and outshine the soft 5 kHz
+// one.
+TEST(Render, ASetRateConvertsTheFileWithNothingFoldedIntoTheBand) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteSoundFile(folder / "two.wav", 48000, 1, 48000 * 2, [](int, long i) {
+    const double t = static_cast<double>(i) / 48000;
+    return 0.6 * std::sin(2 * M_PI * 21000 * t) + 0.1 * std::sin(2 * M_PI * 5000 * t);
+  }));
+  const ProgramRun run = Render(folder, "--render c.png --csv c.csv --axes --commands \"FFT 512,SF 32000\" --input file:two.wav");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const auto rows = CsvRows(ReadAll(folder / "c.csv"));
+  // Two seconds at 32000 s/s in frames of 512 after the 9 words of lead.
+  ASSERT_EQ(static_cast<int>(rows.size()) - 1, (2 * 32000 + 9) / 512);
+  for (size_t i = 2; i + 1 < rows.size(); ++i) {
+    EXPECT_NEAR(std::stod(rows[i][1]), 5000, 32000.0 / 512) << "row " << i;
+    EXPECT_NEAR(std::stod(rows[i][0]), (i - 1) * 512.0 / 32000, 1e-6) << "row " << i;
+  }
+}
+
 TEST(Render, SeveralCommandsOnTheLineAllApply) {
   TempFolder folder;
   ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 32000, 1, 32000, Tone(1000, 32000)));
@@ -127,6 +181,59 @@ TEST(Render, SeveralCommandsOnTheLineAllApply) {
     EXPECT_EQ(picture.height, 100) << commands;
     EXPECT_EQ(picture.width, (32000 + 9) / 1024) << commands;
   }
+}
+
+// Keywords without a value inside the pairs form apply as well: the pairs
+// form and the comma form give the same picture, NYQ's 256 rows and the
+// columns of a 256-sample step over the file's second.
+TEST(Render, ValuelessKeywordsAmongPairsApply) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 32000, 1, 32000, Tone(1000, 32000)));
+  struct Case {
+    const char* pairs;
+    const char* commas;
+    int height;
+    int step;
+  } cases[] = {
+      {"FFT 1024 OVL 75 NYQ", "FFT 1024,OVL 75,NYQ", 256, 256},
+      {"NYQ FFT 512 WT 2", "NYQ,FFT 512,WT 2", 256, 512},
+      {"FFT 512 WT 2 DB64 0", "FFT 512,WT 2,DB64 0", 224, 512},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Render(folder, std::string("--render p.png --commands \"") + c.pairs + "\" --input file:tone.wav").status, 0)
+        << c.pairs;
+    ASSERT_EQ(Render(folder, std::string("--render c.png --commands \"") + c.commas + "\" --input file:tone.wav").status, 0)
+        << c.commas;
+    EXPECT_EQ(ReadAll(folder / "p.png"), ReadAll(folder / "c.png")) << c.pairs;
+    RgbPicture picture;
+    std::string error;
+    ASSERT_TRUE(ReadPng(folder / "p.png", &picture, &error)) << error;
+    EXPECT_EQ(picture.height, c.height) << c.pairs;
+    EXPECT_NEAR(picture.width, 32000.0 / c.step, 4) << c.pairs;
+  }
+  // WT 2 took effect: the Hamming window's picture is not the Hanning one's.
+  ASSERT_EQ(Render(folder, "--render h.png --commands \"NYQ FFT 512\" --input file:tone.wav").status, 0);
+  ASSERT_EQ(Render(folder, "--render w.png --commands \"NYQ FFT 512 WT 2\" --input file:tone.wav").status, 0);
+  EXPECT_NE(ReadAll(folder / "h.png"), ReadAll(folder / "w.png"));
+}
+
+// "-" is standard output for the picture and for the CSV: the same bytes as
+// the files of the same render.
+TEST(Render, DashWritesToStandardOutput) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 32000, 1, 32000, Tone(1000, 32000)));
+  ASSERT_EQ(Render(folder, "--render f.png --csv f.csv --input file:tone.wav").status, 0);
+  ProgramRun run = RunInFolder(folder, ShellQuoted(VELKA_PROGRAM) +
+                                           " --render - --csv s.csv --input file:tone.wav >s.png 2>errors.txt");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  run = RunInFolder(folder, ShellQuoted(VELKA_PROGRAM) + " --render t.png --csv - --input file:tone.wav 2>errors.txt | cat >t.csv");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_GT(ReadAll(folder / "f.png").size(), 100u);
+  EXPECT_EQ(ReadAll(folder / "s.png"), ReadAll(folder / "f.png"));
+  EXPECT_EQ(ReadAll(folder / "s.csv"), ReadAll(folder / "f.csv"));
+  EXPECT_EQ(ReadAll(folder / "t.csv"), ReadAll(folder / "f.csv"));
+  EXPECT_EQ(ReadAll(folder / "t.png"), ReadAll(folder / "f.png"));
+  EXPECT_FALSE(folder.Has("-"));
 }
 
 TEST(Render, WithTrackingTheCsvTakesThePeakOfTheBandAndTheColumnMarksIt) {
@@ -197,10 +304,125 @@ INSTANTIATE_TEST_SUITE_P(
         BadRender{"UnknownCommand", "--render o.png --commands \"FROBNICATE 3\" --input file:tone.wav",
                   "FROBNICATE: Unrecognized command"},
         BadRender{"CommandThatAsks", "--render o.png --commands \"FFT\" --input file:tone.wav", "asks for a value"},
+        // Values the interactive program replaces quietly (or with a beep)
+        // are refused, each naming its command; so is a valueless keyword
+        // among pairs that would ask.
+        BadRender{"FftNotASize", "--render o.png --csv o.csv --commands \"FFT 1000\" --input file:tone.wav",
+                  "the command FFT 1000 is refused: FFT takes 256, 512 or 1024"},
+        BadRender{"RateAboveTheCard", "--render o.png --commands \"FFT 512,SF 48000\" --input file:tone.wav",
+                  "the command SF 48000 is refused"},
+        BadRender{"WindowTypeOutside", "--render o.png --commands \"FFT 512 WT 9\" --input file:tone.wav",
+                  "the command WT 9 is refused"},
+        BadRender{"OverlapNotAStep", "--render o.png --commands \"OVL 60\" --input file:tone.wav",
+                  "the command OVL 60 is refused"},
+        BadRender{"FftNotANumber", "--render o.png --commands \"FFT many\" --input file:tone.wav",
+                  "the command FFT many is refused"},
+        BadRender{"ZoomOutside", "--render o.png --commands \"FFT 1024 ZOOM 300\" --input file:tone.wav",
+                  "the command ZOOM 300 is refused"},
+        BadRender{"ValuelessThatAsks", "--render o.png --commands \"FFT 512 WT 2 DB64\" --input file:tone.wav",
+                  "the command DB64 asks for a value"},
+        BadRender{"BothToStdout", "--render - --csv - --input file:tone.wav", "both go to standard output"},
         BadRender{"NotAPng", "--render o.bmp --input file:tone.wav", "ending in .png"},
+        BadRender{"ClipsNoFolder", "--render o.png --clips nowhere --commands \"TRIGCLIP 1\" --input file:tone.wav",
+                  "--clips nowhere: no such folder"},
+        BadRender{"ClipsWithoutLength", "--render o.png --csv o.csv --clips . --input file:tone.wav",
+                  "TRIGCLIP before,after"},
         BadRender{"NoInput", "--render o.png", "--input file:"},
         BadRender{"GeneratorInput", "--render o.png --input tone:1000", "--input file:"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A declared rate outside 1 kHz .. 768 kHz is refused at once, before any
+// work: a 4 kB file at 1 sample a second would otherwise be drawn as an
+// hour of columns.
+TEST(Render, ARateOutsideTheReadRangeIsRefusedOnOneLine) {
+  struct Case {
+    int32_t rate;
+    int32_t data_bytes;
+  } cases[] = {{0, 200}, {1, 4000}, {999, 4000}, {768001, 4000}, {2000000, 4000}};
+  for (const Case& c : cases) {
+    TempFolder folder;
+    std::string samples(static_cast<size_t>(c.data_bytes), '\0');
+    for (size_t i = 0; i < samples.size(); i += 2) samples[i] = static_cast<char>(i * 7);
+    folder.Write("odd.wav", WavHeaderBytes(1, c.rate, 2, 16, 44 + c.data_bytes) + samples);
+    const ProgramRun run = Render(folder, "--render o.png --csv o.csv --input file:odd.wav");
+    EXPECT_EQ(run.status, 1) << c.rate;
+    EXPECT_NE(run.errors.find("odd.wav has a sampling rate of " + std::to_string(c.rate) + " Hz"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_EQ(Leftovers(folder, {"odd.wav", "errors.txt"}), std::vector<std::string>{}) << c.rate;
+  }
+}
+
+// The lowest and highest rates read are analysed, with the tone where it is.
+TEST(Render, TheBoundsOfTheReadRangeRender) {
+  for (int rate : {1000, 768000}) {
+    TempFolder folder;
+    const double hz = rate / 8.0 + rate / 100.0;
+    ASSERT_TRUE(WriteSoundFile(folder / "edge.wav", rate, 1, 20000, Tone(hz, rate)));
+    const ProgramRun run = Render(folder, "--render e.png --csv e.csv --axes --commands \"FFT 512\" --input file:edge.wav");
+    ASSERT_EQ(run.status, 0) << rate << " " << run.errors;
+    const auto rows = CsvRows(ReadAll(folder / "e.csv"));
+    ASSERT_GT(rows.size(), 10u) << rate;
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_NEAR(std::stod(rows[i][1]), hz, rate / 512.0) << rate << " row " << i;
+  }
+}
+
+// "--input file:-" reads the sound from standard input once, to its end:
+// the picture and the CSV are those of the same file, byte for byte, at its
+// own rate and converted.
+TEST(Render, FromAPipeTheRenderEqualsTheRenderOfTheFile) {
+  struct Case {
+    int rate;
+    const char* commands;
+    int format;
+  } cases[] = {{48000, "FFT 512", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+               {22050, "FFT 1024,OVL 75", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+               {48000, "FFT 512,SF 32000", SF_FORMAT_AU | SF_FORMAT_PCM_16}};
+  for (const Case& c : cases) {
+    TempFolder folder;
+    ASSERT_TRUE(WriteSoundFile(folder / "in.snd", c.rate, 1, c.rate * 3 + 123, [&](int, long i) {
+      const double t = static_cast<double>(i) / c.rate;
+      return 0.3 * std::sin(2 * M_PI * (500 + 3000 * t) * t) + 0.2 * std::sin(2 * M_PI * 1500 * t);
+    }, c.format));
+    const std::string options = std::string(" --commands \"") + c.commands + "\"";
+    const ProgramRun file = Render(folder, "--render f.png --csv f.csv" + options + " --input file:in.snd");
+    ASSERT_EQ(file.status, 0) << file.errors;
+    const ProgramRun pipe = RunInFolder(folder, "cat in.snd | " + ShellQuoted(VELKA_PROGRAM) + " --render p.png --csv p.csv" +
+                                                    options + " --input file:- 2>errors.txt >/dev/null");
+    ASSERT_EQ(pipe.status, 0) << pipe.errors;
+    EXPECT_GT(ReadAll(folder / "f.csv").size(), 100u) << c.commands;
+    EXPECT_TRUE(ReadAll(folder / "f.png") == ReadAll(folder / "p.png")) << c.rate << " " << c.commands;
+    EXPECT_TRUE(ReadAll(folder / "f.csv") == ReadAll(folder / "p.csv")) << c.rate << " " << c.commands;
+  }
+}
+
+// A stream that cannot be rendered: one line, exit status 1, no file.
+TEST(Render, AStreamThatCannotBeRenderedIsRefusedOnOneLine) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteSoundFile(folder / "in.wav", 32000, 1, 32000, Tone(1000, 32000)));
+  ASSERT_TRUE(WriteSoundFile(folder / "in.au", 32000, 2, 32000, Tone(1000, 32000), SF_FORMAT_AU | SF_FORMAT_PCM_16));
+  folder.Write("zero.wav", WavHeaderBytes(1, 0, 2, 16, 44 + 400) + std::string(400, '\1'));
+  folder.Write("text.txt", "this is not a sound stream\n");
+  struct Case {
+    const char* feed;     // what goes into the pipe
+    const char* message;  // part of the one line
+  } cases[] = {
+      {"head -c 10001 in.wav", "ends in the middle of a sample (1 of 2 bytes"},
+      {"head -c 10003 in.au", "ends in the middle of a sample (3 of 4 bytes"},
+      {"true", "on standard input is empty"},
+      {"cat text.txt", "on standard input is not a sound file this program reads"},
+      {"cat zero.wav", "on standard input has a sampling rate of 0 Hz"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = RunInFolder(folder, std::string(c.feed) + " | " + ShellQuoted(VELKA_PROGRAM) +
+                                                   " --render o.png --csv o.csv --input file:- 2>errors.txt >/dev/null");
+    EXPECT_EQ(run.status, 1) << c.feed;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.feed << ": " << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_EQ(Leftovers(folder, {"in.wav", "in.au", "zero.wav", "text.txt", "errors.txt"}), std::vector<std::string>{})
+        << c.feed;
+  }
+}
 
 TEST(Render, AFullDiskLeavesTheEarlierPictureAsItWas) {
   TempFolder folder;

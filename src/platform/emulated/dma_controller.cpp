@@ -82,8 +82,10 @@ void DmaController::Out(IoPort port, uint8_t value) {
     DmaChannel& ch = channels_[offset >> 2];
     if ((offset & 2) == 0)
       WriteWordRegister(&ch.base_address, &ch.current_address, value);
-    else
+    else {
       WriteWordRegister(&ch.base_count, &ch.current_count, value);
+      ch.words_moved = 0;
+    }
     return;
   }
   switch (offset) {
@@ -163,6 +165,7 @@ int DmaController::Transfer(int channel, DmaDirection direction, int16_t* words,
   int moved = 0;
   while (moved < count && !ch.masked && direction_ok && (command_ & 4) == 0)
     moved += MoveRun(ch, direction, words + moved, count - moved);
+  ch.words_moved += moved;
   return moved;
 }
 

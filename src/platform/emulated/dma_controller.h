@@ -36,6 +36,9 @@ struct DmaChannel {
   uint8_t mode = 0;
   bool masked = true;
   bool terminal_count = false;  // reached since the status register was last read
+  // Words moved since the count register was last written, without a wrap:
+  // with auto-initialisation the count reloads at every pass, this goes on.
+  int64_t words_moved = 0;
   DmaRequester* requester = nullptr;
 
   bool AutoInit() const { return (mode & 0x10) != 0; }

@@ -7,6 +7,7 @@ bool EmulatedScreen::Install(Platform& pc) {
   if (!vga_.Attach(pc.ports, pc.memory)) return false;
   graphics_.SetGraphicsMode(true);
   pc.graphics = &graphics_;
+  pc.video_cycles = &vga_;
   pc.text.SetGraphics(&graphics_);
   pc_ = &pc;
   return true;
@@ -18,6 +19,7 @@ void EmulatedScreen::Uninstall() {
     pc_->graphics = nullptr;
     pc_->text.SetGraphics(nullptr);
   }
+  if (pc_->video_cycles == &vga_) pc_->video_cycles = nullptr;
   vga_.Detach();
   pc_ = nullptr;
 }

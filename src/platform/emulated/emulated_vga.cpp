@@ -63,6 +63,29 @@ void EmulatedVga::Write8(uint32_t offset, uint8_t value) {
   memory_.Write(offset, value, sequencer_.MapMask(), graphics_);
 }
 
+// What the run's last register writes leave: Sequencer index 2 with the
+// Map Mask at 0x0F (and, for single pixels, Graphics Controller index 8
+// with the Bit Mask at 0xFF).
+void EmulatedVga::PixelWrites(uint32_t first, int step, const int16_t* colours, int count) {
+  if (count <= 0) return;
+  memory_.PixelWrites(first, step, colours, count, sequencer_.MapMask(), graphics_);
+  sequencer_.WriteIndex(vga::kSeqMapMask);
+  sequencer_.WriteData(0x0F);
+}
+
+void EmulatedVga::SinglePixels(uint32_t row, int x, const int16_t* colours, int count) {
+  if (count <= 0) return;
+  memory_.SinglePixels(row, x, colours, count, sequencer_.MapMask(), graphics_);
+  sequencer_.WriteIndex(vga::kSeqMapMask);
+  sequencer_.WriteData(0x0F);
+  graphics_.WriteIndex(vga::kGcBitMask);
+  graphics_.WriteData(0xFF);
+}
+
+void EmulatedVga::ReadWriteRun(uint32_t destination, uint32_t source, int count) {
+  memory_.ReadWriteRun(destination, source, count, sequencer_.MapMask(), graphics_);
+}
+
 void RenderRgb(const EmulatedVga& vga, uint8_t* rgb) {
   uint8_t shown[16][3];
   for (int i = 0; i < 16; ++i) {

@@ -11,10 +11,11 @@
 #include "platform/emulated/vga_sequencer.h"
 #include "platform/physical_memory.h"
 #include "platform/port_bus.h"
+#include "platform/video_cycles.h"
 
 namespace velka {
 
-class EmulatedVga : public PortDevice, public MemoryDevice {
+class EmulatedVga : public PortDevice, public MemoryDevice, public VideoCycles {
  public:
   // Takes the ports 0x3C4..0x3CF and the 64 KB at 0xA0000. false when either
   // is in use already; the adapter then answers nowhere.
@@ -28,6 +29,11 @@ class EmulatedVga : public PortDevice, public MemoryDevice {
   void Out(IoPort port, uint8_t value) override;
   uint8_t Read8(uint32_t offset) override;
   void Write8(uint32_t offset, uint8_t value) override;
+  // The cycle runs straight on the planes and registers, with the effect of
+  // their cycles through In/Out and Read8/Write8.
+  void PixelWrites(uint32_t first, int step, const int16_t* colours, int count) override;
+  void SinglePixels(uint32_t row, int x, const int16_t* colours, int count) override;
+  void ReadWriteRun(uint32_t destination, uint32_t source, int count) override;
 
   VgaMemory& Memory() { return memory_; }
   const VgaMemory& Memory() const { return memory_; }

@@ -1,15 +1,18 @@
 #include "platform/emulated/input_option.h"
 
+#include <unistd.h>
+
 #include <charconv>
 
 #include "platform/emulated/sample_generators.h"
 #include "platform/emulated/sound_file_source.h"
+#include "platform/emulated/stream_source.h"
 
 namespace velka {
 
 namespace {
 
-constexpr const char* kUsage = " (use auto, mic, mic:NAME, file:PATH, file:PATH#N, tone:HZ, noise or sweep)";
+constexpr const char* kUsage = " (use auto, mic, mic:NAME, file:PATH, file:PATH#N, file:-, tone:HZ, noise or sweep)";
 
 bool AllDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -92,7 +95,17 @@ std::unique_ptr<SampleSource> OpenGeneratedOrFileSource(const InputSpec& spec, s
     case InputKind::kTone: return std::make_unique<ToneSource>(spec.hz);
     case InputKind::kNoise: return std::make_unique<NoiseSource>();
     case InputKind::kSweep: return std::make_unique<SweepSource>();
-    case InputKind::kFile: return SoundFileSource::Open(spec.path, spec.channel, message);
+    case InputKind::kFile:
+      // "-": a stream on standard input, read live.
+      if (spec.path == "-") {
+        const int fd = dup(STDIN_FILENO);
+        if (fd < 0) {
+          *message = "standard input cannot be read";
+          return nullptr;
+        }
+        return StreamSource::Open(fd, "standard input", spec.channel, message);
+      }
+      return SoundFileSource::Open(spec.path, spec.channel, message);
     default:
       *message = "the sound capture device is not available here";
       return nullptr;

@@ -23,6 +23,10 @@ int SampleFifo::Pop(int16_t* out, int count) {
   return static_cast<int>(n);
 }
 
+uint32_t SampleFifo::Room() const {
+  return kCapacity - (write_.load(std::memory_order_relaxed) - read_.load(std::memory_order_acquire));
+}
+
 uint32_t SampleFifo::Available() const {
   return write_.load(std::memory_order_acquire) - read_.load(std::memory_order_relaxed);
 }

@@ -41,6 +41,7 @@ class SampleFifo {
 
   // Producer side (capture thread).
   void Push(const int16_t* samples, int count);
+  uint32_t Room() const;  // samples Push can take now
   // Consumer side (logic thread).
   int Pop(int16_t* out, int count);
   uint32_t Available() const;

@@ -50,10 +50,12 @@ SoundDsp::SoundDsp(Platform& pc, IoPort base, int high_channel, DmaController& d
   ports_ = pc.ports.Register(base, 16, this);
   dma_.SetRequester(high_channel_, this);
   pc_.card_wait = this;
+  pc_.card_position = this;
 }
 
 SoundDsp::~SoundDsp() {
   if (pc_.card_wait == this) pc_.card_wait = nullptr;
+  if (pc_.card_position == this) pc_.card_position = nullptr;
   dma_.SetRequester(high_channel_, nullptr);
   if (source_started_ && source_ != nullptr) source_->Stop();
 }
@@ -204,6 +206,8 @@ void SoundDsp::WaitForWords(int words) {
   // One frame more, so that the block is surely complete at the next read.
   pc_.clock->Sleep(std::min((frames + 1) / rate, kMaxCardWaitSeconds));
 }
+
+int64_t SoundDsp::WordsMoved() { return dma_.Channel(high_channel_).words_moved; }
 
 void SoundDsp::CatchUp() {
   if (!running_) return;

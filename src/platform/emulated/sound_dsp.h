@@ -40,7 +40,7 @@ class SampleSink {
   virtual void Play(const int16_t* samples, int count, int rate) = 0;
 };
 
-class SoundDsp : public PortDevice, public DmaRequester, public CardWait {
+class SoundDsp : public PortDevice, public DmaRequester, public CardWait, public CardPosition {
  public:
   // Register offsets from the base port.
   enum Register : uint16_t {
@@ -65,6 +65,8 @@ class SoundDsp : public PortDevice, public DmaRequester, public CardWait {
   // Sleeps on the clock for the time `words` more words take at the rate in
   // use (stereo: two words a frame), bounded by kMaxCardWaitSeconds.
   void WaitForWords(int words) override;
+  // The words its DMA channel has moved since the channel was programmed.
+  int64_t WordsMoved() override;
 
   void SetSource(SampleSource* source) { source_ = source; }
   void SetSink(SampleSink* sink) { sink_ = sink; }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/emulated/cp437_font.h"
+#include "platform/emulated/vga_ports.h"
 
 namespace velka {
 
@@ -61,15 +62,31 @@ void VgaGraphics::ScrollUp(int rows, int colour) {
 
 void VgaGraphics::Clear(int colour) { FillBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, colour); }
 
+// A glyph row is eight pixels: the byte under it, or the ends of two bytes
+// when x is not a multiple of 8, each painted whole in every plane. A byte
+// off the screen holds only pixels off the screen, so whole bytes clip.
 void VgaGraphics::DrawGlyph(int x, int y, uint8_t ch, int colour, int background, bool opaque) {
   const uint8_t* rows = kCp437Font[ch];
-  for (int r = 0; r < kCellHeight; ++r)
-    for (int c = 0; c < kCellWidth; ++c) {
-      if ((rows[r] >> (7 - c)) & 1)
-        SetPixel(x + c, y + r, colour);
-      else if (opaque)
-        SetPixel(x + c, y + r, background);
-    }
+  const int shift = x & 7;
+  const int left = (x - shift) / kCellWidth;  // the byte of the first pixel
+  const bool left_shown = left >= 0 && left < vga::kBytesPerRow, right_shown = shift != 0 && left + 1 >= 0 && left + 1 < vga::kBytesPerRow;
+  const uint8_t cell_left = static_cast<uint8_t>(0xFF >> shift), cell_right = static_cast<uint8_t>(0xFF << (8 - shift));
+  VgaMemory& memory = vga_.Memory();
+  const uint32_t fore = VgaMemory::ColourPlanes(colour), back = VgaMemory::ColourPlanes(background);
+  if (opaque && shift == 0 && left_shown && y >= 0 && y + kCellHeight <= kScreenHeight) {
+    // A text cell: whole bytes, every row on the screen.
+    memory.PaintCell(static_cast<uint32_t>(y * vga::kBytesPerRow + left), rows, kCellHeight, fore, back);
+    return;
+  }
+  for (int r = 0; r < kCellHeight; ++r) {
+    const int row = y + r;
+    if (row < 0 || row >= kScreenHeight) continue;
+    const uint8_t glyph_left = static_cast<uint8_t>(rows[r] >> shift);
+    const uint8_t glyph_right = static_cast<uint8_t>(rows[r] << (8 - shift));
+    const uint32_t offset = static_cast<uint32_t>(row * vga::kBytesPerRow + left);
+    if (left_shown) memory.PaintBits(offset, opaque ? cell_left : glyph_left, glyph_left, fore, back);
+    if (right_shown) memory.PaintBits(offset + 1, opaque ? cell_right : glyph_right, glyph_right, fore, back);
+  }
 }
 
 void VgaGraphics::DrawCell(int row, int col, uint8_t ch, int colour, int background) {

@@ -1,5 +1,6 @@
 #include "platform/emulated/vga_memory.h"
 
+#include <array>
 #include <cstring>
 
 #include "platform/emulated/vga_ports.h"
@@ -33,6 +34,76 @@ uint32_t Combine(uint32_t value, uint32_t latches, int function, uint8_t bit_mas
   }
   const uint32_t mask = AllPlanes(bit_mask);
   return (value & mask) | (latches & ~mask);
+}
+
+// The plane bytes of a 4-bit plane set, by table: the runs look one up for
+// every pixel.
+constexpr auto kPlaneBytes = [] {
+  std::array<uint32_t, 16> table{};
+  for (int planes = 0; planes < 16; ++planes) table[planes] = PlaneBytes(static_cast<uint8_t>(planes));
+  return table;
+}();
+
+// A CPU write of one data byte, with the Graphics Controller registers that a
+// run leaves alone, as a function of the latches: the plane bytes `value`
+// combined with the latches by `function`, kept where `select` (ANDed with
+// the bit mask) has a 1 bit, the latched bits elsewhere. The runs form it
+// once and apply it at every address, which Write does by cases at each.
+struct WriteForm {
+  uint32_t value = 0;
+  uint8_t select = 0;
+  int function = 0;
+};
+
+WriteForm FormOf(uint8_t data, const VgaGraphicsController& gc) {
+  WriteForm form;
+  form.function = gc.Function();
+  switch (gc.WriteMode()) {
+    case 0: {
+      const uint32_t from_set_reset = PlaneBytes(gc.EnableSetReset());
+      form.value = (AllPlanes(RotateRight(data, gc.RotateCount())) & ~from_set_reset) |
+                   (PlaneBytes(gc.SetReset()) & from_set_reset);
+      form.select = 0xFF;
+      break;
+    }
+    case 1:
+      // The latches as they are: nothing of the value is kept.
+      form.function = 0;
+      break;
+    case 2:
+      form.value = PlaneBytes(data & 0x0F);
+      form.select = 0xFF;
+      break;
+    default:
+      form.value = PlaneBytes(gc.SetReset());
+      form.select = RotateRight(data, gc.RotateCount());
+      break;
+  }
+  return form;
+}
+
+// The four plane bytes the write forms from `latches`; `keep` is the
+// select byte ANDed with the bit mask, in all four planes.
+inline uint32_t Formed(const WriteForm& form, uint32_t latches, uint32_t keep) {
+  uint32_t value = form.value;
+  switch (form.function) {
+    case 1: value &= latches; break;
+    case 2: value |= latches; break;
+    case 3: value ^= latches; break;
+    default: break;
+  }
+  return (value & keep) | (latches & ~keep);
+}
+
+// The pixel write at one address with its bit mask: read (latches), write
+// 0x00 through `planes`, write 0xFF through the colour's planes.
+inline uint32_t WritePixel(uint32_t& word, const WriteForm& clear, const WriteForm& set, uint32_t keep_clear,
+                           uint32_t keep_set, uint32_t planes, int colour) {
+  const uint32_t latches = word;
+  const uint32_t cleared = (latches & ~planes) | (Formed(clear, latches, keep_clear) & planes);
+  const uint32_t colour_planes = kPlaneBytes[colour & 0x0F];
+  word = (cleared & ~colour_planes) | (Formed(set, latches, keep_set) & colour_planes);
+  return latches;
 }
 
 }  // namespace
@@ -115,14 +186,22 @@ void VgaMemory::FillSpan(int x1, int x2, int y, int colour) {
   ++changes_;
   const uint32_t colour_bytes = PlaneBytes(static_cast<uint8_t>(colour & 0x0F));
   uint32_t* row = &planes_[y * vga::kBytesPerRow];
-  for (int byte = x1 / 8; byte <= x2 / 8; ++byte) {
-    const int first = byte == x1 / 8 ? x1 % 8 : 0;
-    const int last = byte == x2 / 8 ? x2 % 8 : 7;
-    // Bits first..last, counted from the leftmost (most significant) pixel.
-    const uint8_t bits = static_cast<uint8_t>((0xFF >> first) & (0xFF << (7 - last)));
+  const int first = x1 / 8, last = x2 / 8;
+  // Bits x1 % 8 .. x2 % 8 of the end bytes, counted from the leftmost (most
+  // significant) pixel; the bytes between take the colour whole.
+  const uint8_t first_bits = static_cast<uint8_t>(0xFF >> (x1 % 8));
+  const uint8_t last_bits = static_cast<uint8_t>(0xFF << (7 - x2 % 8));
+  auto paint = [&](int byte, uint8_t bits) {
     const uint32_t mask = AllPlanes(bits);
     row[byte] = (row[byte] & ~mask) | (colour_bytes & mask);
+  };
+  if (first == last) {
+    paint(first, first_bits & last_bits);
+    return;
   }
+  paint(first, first_bits);
+  for (int byte = first + 1; byte < last; ++byte) row[byte] = colour_bytes;
+  paint(last, last_bits);
 }
 
 void VgaMemory::Fill(int colour) {
@@ -136,6 +215,64 @@ void VgaMemory::MoveRows(int to, int from, int count) {
   ++changes_;
   std::memmove(&planes_[to * vga::kBytesPerRow], &planes_[from * vga::kBytesPerRow],
                sizeof(uint32_t) * vga::kBytesPerRow * count);
+}
+
+uint32_t VgaMemory::ColourPlanes(int colour) { return kPlaneBytes[colour & 0x0F]; }
+
+void VgaMemory::PixelWrites(uint32_t first, int step, const int16_t* colours, int count, uint8_t map_mask,
+                            const VgaGraphicsController& gc) {
+  if (count <= 0) return;
+  const WriteForm clear = FormOf(0x00, gc), set = FormOf(0xFF, gc);
+  const uint32_t keep_clear = AllPlanes(clear.select & gc.BitMask()), keep_set = AllPlanes(set.select & gc.BitMask());
+  uint32_t planes = kPlaneBytes[map_mask & 0x0F];
+  uint32_t offset = first;
+  for (int i = 0; i < count; ++i, offset += static_cast<uint32_t>(step)) {
+    latches_ = WritePixel(planes_[offset & kOffsetMask], clear, set, keep_clear, keep_set, planes, colours[i]);
+    planes = kPlaneBytes[0x0F];  // each pixel ends with the map mask at 0x0F
+  }
+  changes_ += 2 * static_cast<uint64_t>(count);
+}
+
+void VgaMemory::SinglePixels(uint32_t row, int x, const int16_t* colours, int count, uint8_t map_mask,
+                             const VgaGraphicsController& gc) {
+  if (count <= 0) return;
+  const WriteForm clear = FormOf(0x00, gc), set = FormOf(0xFF, gc);
+  uint32_t planes = kPlaneBytes[map_mask & 0x0F];
+  for (int i = 0; i < count; ++i) {
+    const int column = x + i;
+    const uint8_t bit = static_cast<uint8_t>(0x80 >> (column & 7));
+    uint32_t& word = planes_[(row + static_cast<uint32_t>(column >> 3)) & kOffsetMask];
+    latches_ = WritePixel(word, clear, set, AllPlanes(clear.select & bit), AllPlanes(set.select & bit), planes, colours[i]);
+    planes = kPlaneBytes[0x0F];
+  }
+  changes_ += 2 * static_cast<uint64_t>(count);
+}
+
+void VgaMemory::ReadWriteRun(uint32_t destination, uint32_t source, int count, uint8_t map_mask,
+                             const VgaGraphicsController& gc) {
+  if (count <= 0) return;
+  changes_ += static_cast<uint64_t>(count);
+  const WriteForm form = FormOf(0x00, gc);
+  const uint32_t planes = kPlaneBytes[map_mask & 0x0F];
+  destination &= kOffsetMask;
+  source &= kOffsetMask;
+  const uint32_t n = static_cast<uint32_t>(count);
+  // Write mode 1 into all planes is a word copy; ascending reads never see
+  // an earlier write of the run when the source lies at or above the
+  // destination, or apart from it.
+  const bool inside = source + n <= kOffsetMask + 1 && destination + n <= kOffsetMask + 1;
+  const bool forward = source >= destination || source + n <= destination;
+  if (form.select == 0 && planes == kPlaneBytes[0x0F] && inside && forward) {
+    latches_ = planes_[source + n - 1];
+    std::memmove(&planes_[destination], &planes_[source], sizeof(uint32_t) * n);
+    return;
+  }
+  const uint32_t keep = AllPlanes(form.select & gc.BitMask());
+  for (uint32_t i = 0; i < n; ++i) {
+    latches_ = planes_[(source + i) & kOffsetMask];
+    uint32_t& word = planes_[(destination + i) & kOffsetMask];
+    word = (word & ~planes) | (Formed(form, latches_, keep) & planes);
+  }
 }
 
 }  // namespace velka

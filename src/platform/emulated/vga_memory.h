@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/emulated/vga_graphics_controller.h"
+#include "platform/emulated/vga_ports.h"
 
 namespace velka {
 
@@ -33,6 +34,40 @@ class VgaMemory {
   // Copies `count` screen rows of all four planes from row `from` to row
   // `to` (rows of 80 bytes; the ranges may overlap).
   void MoveRows(int to, int from, int count);
+  // 0xFF in each plane of a colour index (its low four bits), 0 elsewhere.
+  static uint32_t ColourPlanes(int colour);
+  // Bits of the byte at `offset`: where `foreground` has a 1 the pixel takes
+  // the colour of `colour_planes`, elsewhere in `cell` that of
+  // `background_planes` (both from ColourPlanes); the other bits keep
+  // theirs. Every plane at once, the latches untouched.
+  // A whole byte-wide cell: PaintBits with every bit in the cell for
+  // `count` rows from `offset` down, foreground bits from rows[0..count-1].
+  void PaintCell(uint32_t offset, const uint8_t* rows, int count, uint32_t colour_planes, uint32_t background_planes) {
+    ++changes_;
+    for (int r = 0; r < count; ++r, offset += vga::kBytesPerRow) {
+      const uint32_t fore = rows[r] * 0x01010101u;
+      planes_[offset & kOffsetMask] = (colour_planes & fore) | (background_planes & ~fore);
+    }
+  }
+  void PaintBits(uint32_t offset, uint8_t cell, uint8_t foreground, uint32_t colour_planes, uint32_t background_planes) {
+    ++changes_;
+    uint32_t& word = planes_[offset & kOffsetMask];
+    const uint32_t cell_bits = cell * 0x01010101u, fore = (foreground & cell) * 0x01010101u;
+    word = (word & ~cell_bits) | (colour_planes & fore) | (background_planes & cell_bits & ~fore);
+  }
+
+  // The cycle runs of platform/video_cycles.h on the planes and latches,
+  // with the same effect as Read and Write one cycle at a time. `map_mask`
+  // is the Map Mask in force when a run starts (its first write goes
+  // through it; the run's own register writes then leave it 0x0F), `gc` the
+  // Graphics Controller, which a run of pixel writes does not change apart
+  // from the single pixels' bit masks. The caller keeps the register file.
+  void PixelWrites(uint32_t first, int step, const int16_t* colours, int count, uint8_t map_mask,
+                   const VgaGraphicsController& gc);
+  void SinglePixels(uint32_t row, int x, const int16_t* colours, int count, uint8_t map_mask,
+                    const VgaGraphicsController& gc);
+  void ReadWriteRun(uint32_t destination, uint32_t source, int count, uint8_t map_mask,
+                    const VgaGraphicsController& gc);
   uint32_t Latches() const { return latches_; }
   // The plane words of addresses 0..0xFFFF, plane p in byte p.
   const uint32_t* Words() const { return planes_.get(); }

@@ -5,7 +5,8 @@
 
 #include <cstdlib>
 
-#include "platform/sdl/quiet_stderr.h"
+#include "platform/quiet_stderr.h"
+#include "platform/sdl/quiet_alsa.h"
 
 namespace velka {
 
@@ -78,6 +79,7 @@ std::unique_ptr<SdlCaptureSource> SdlCaptureSource::Open(const std::string& devi
     return nullptr;
   }
   source->subsystem_ = true;
+  QuietAlsaMessages();
   if (!device.empty()) {
     std::vector<std::string> names;
     ReadDeviceNames(&names);

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/quiet_stderr.h"
+#include "platform/sdl/quiet_alsa.h"
+
 namespace velka {
 
 namespace {
@@ -17,13 +20,21 @@ bool SdlSampleOutput::OpenAt(int rate) {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   device_ = 0;
   rate_ = rate;
+  // The sound libraries' device probing stays off the terminal; the
+  // outcome is said in one line below.
   if (!subsystem_) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    int status = 0;
+    {
+      QuietStderr quiet;
+      status = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (status != 0) {
       if (!failed_) std::fprintf(stderr, "velka: no audio output, playback is silent (SDL: %s)\n", SDL_GetError());
       failed_ = true;
       return false;
     }
     subsystem_ = true;
+    QuietAlsaMessages();
   }
   SDL_AudioSpec want;
   SDL_zero(want);
@@ -31,7 +42,10 @@ bool SdlSampleOutput::OpenAt(int rate) {
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = 1024;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  {
+    QuietStderr quiet;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  }
   if (device_ == 0) {
     if (!failed_) std::fprintf(stderr, "velka: no audio output device, playback is silent (SDL: %s)\n", SDL_GetError());
     failed_ = true;

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/sdl/quiet_stderr.h"
+#include "platform/quiet_stderr.h"
+#include "platform/sdl/quiet_alsa.h"
 
 namespace velka {
 
@@ -14,6 +15,7 @@ SdlSpeaker::SdlSpeaker() {
     return;
   }
   subsystem_ = true;
+  QuietAlsaMessages();
   SDL_AudioSpec want;
   SDL_zero(want);
   want.freq = kSampleRate;

@@ -1,7 +1,9 @@
 // Standard error sent to /dev/null for as long as the object lives. The
 // sound libraries under SDL print their device probing (a dozen "ALSA lib"
-// lines on a machine without a sound card) straight to stderr; what matters
-// comes back through SDL_GetError and is said in one line of our own.
+// lines on a machine without a sound card) straight to stderr, and the
+// decoders under libsndfile (libmpg123) their complaints about a file; what
+// matters comes back through the library's own error and is said in one line
+// of our own.
 #pragma once
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,0 +1,221 @@
+#include "render/render_workers.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+
+namespace velka {
+
+namespace {
+
+volatile sig_atomic_t quit_asked = 0;
+extern "C" void OnQuit(int) { quit_asked = 1; }
+
+// What a worker leaves for the program, in memory shared with it.
+struct WorkerReport {
+  std::atomic<int64_t> read{0};  // samples read so far
+  int64_t columns = -1;          // columns made, when done
+};
+
+struct Worker {
+  pid_t pid = -1;
+  std::FILE* rows = nullptr;  // its CSV rows
+  bool done = false;
+};
+
+void StopAll(std::vector<Worker>& workers) {
+  for (Worker& w : workers)
+    if (w.pid > 0 && !w.done) kill(w.pid, SIGKILL);
+  for (Worker& w : workers) {
+    if (w.pid <= 0 || w.done) continue;
+    int status = 0;
+    while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    w.done = true;
+  }
+}
+
+void CloseRows(std::vector<Worker>& workers) {
+  for (Worker& w : workers)
+    if (w.rows != nullptr) std::fclose(w.rows);
+}
+
+// The worker's whole life: its stretch, then out without the program's
+// exit handlers (the files it shares with the program are the program's).
+[[noreturn]] void RunWorker(const BlockPlan& plan, const Stretch& stretch, const StreamReader& read,
+                            ColumnStore* store, std::FILE* rows, WorkerReport* report, int gate) {
+  signal(SIGINT, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  // The workers wait until the program has started all of them: a worker
+  // that began at once would take the core the program forks the next
+  // one on.
+  char nothing;
+  while (::read(gate, &nothing, 1) < 0 && errno == EINTR) {
+  }
+  close(gate);
+  const int64_t from = stretch.first_block == 0 ? 0 : stretch.first_block * plan.block;
+  const int64_t columns = WalkBlocks(plan, stretch, read, store, false, rows, [report, from](int64_t at) {
+    report->read.store(std::max<int64_t>(0, at - from), std::memory_order_relaxed);
+    return true;
+  });
+  const bool written = rows == nullptr || (std::fflush(rows) == 0 && std::ferror(rows) == 0);
+  report->columns = columns;
+  _exit(written && !store->Failed() ? 0 : 1);
+}
+
+}  // namespace
+
+bool WalkSideBySide(const BlockPlan& plan, const std::vector<Stretch>& stretches, const StreamReader& read,
+                    ColumnStore* store, std::FILE* csv, const std::function<void(int64_t)>& progress,
+                    std::string* error) {
+  const size_t n = stretches.size();
+  void* shared = mmap(nullptr, sizeof(WorkerReport) * n, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) {
+    *error = "cannot start the render's workers: " + std::string(std::strerror(errno));
+    return false;
+  }
+  WorkerReport* reports = static_cast<WorkerReport*>(shared);
+  for (size_t i = 0; i < n; ++i) new (&reports[i]) WorkerReport;
+  std::vector<Worker> workers(n);
+  // Ctrl+C and SIGTERM reach the workers too (one process group); the
+  // program stops the rest and leaves no file. The handlers in force before
+  // come back at the end.
+  quit_asked = 0;
+  struct sigaction on_quit {}, old_int {}, old_term {};
+  on_quit.sa_handler = OnQuit;
+  sigemptyset(&on_quit.sa_mask);
+  sigaction(SIGINT, &on_quit, &old_int);
+  sigaction(SIGTERM, &on_quit, &old_term);
+  // Signals wait while the workers start, so that each worker's own
+  // default handling is in place before one can reach it.
+  sigset_t quit, previous;
+  sigemptyset(&quit);
+  sigaddset(&quit, SIGINT);
+  sigaddset(&quit, SIGTERM);
+  sigprocmask(SIG_BLOCK, &quit, &previous);
+  std::fflush(nullptr);
+  // Closed by the program once every worker is started (see RunWorker).
+  int gate[2] = {-1, -1};
+  bool ok = pipe2(gate, O_CLOEXEC) == 0;
+  if (!ok) *error = "cannot start the render's workers: " + std::string(std::strerror(errno));
+  // The program walks the first stretch itself; a worker each the others.
+  for (size_t i = 1; i < n && ok; ++i) {
+    if (csv != nullptr && (workers[i].rows = std::tmpfile()) == nullptr) {
+      *error = "cannot start the render's workers: no temporary file: " + std::string(std::strerror(errno));
+      ok = false;
+      break;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(gate[1]);
+      RunWorker(plan, stretches[i], read, store, workers[i].rows, &reports[i], gate[0]);
+    }
+    if (pid < 0) {
+      *error = "cannot start the render's workers: " + std::string(std::strerror(errno));
+      ok = false;
+      break;
+    }
+    workers[i].pid = pid;
+  }
+  for (int end : gate)
+    if (end >= 0) close(end);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  workers[0].done = true;
+  auto read_so_far = [&] {
+    int64_t total = 0;
+    for (size_t i = 0; i < n; ++i) total += reports[i].read.load(std::memory_order_relaxed);
+    return total;
+  };
+  if (ok) {
+    // Its rows are the CSV's first; a quit request stops it at the next block.
+    reports[0].columns = WalkBlocks(plan, stretches[0], read, store, false, csv, [&](int64_t at) {
+      reports[0].read.store(at, std::memory_order_relaxed);
+      if (progress) progress(read_so_far());
+      return quit_asked == 0;
+    });
+    if (quit_asked != 0) {
+      *error = "interrupted: nothing written";
+      ok = false;
+    }
+  }
+
+  size_t finished = 1;
+  while (ok && finished < n) {
+    if (quit_asked != 0) {
+      *error = "interrupted: nothing written";
+      ok = false;
+      break;
+    }
+    int status = 0;
+    // With a progress bar, a look at the workers every 50 ms; without,
+    // a wait for the next one to end (a signal ends the wait too).
+    const pid_t pid = waitpid(-1, &status, progress ? WNOHANG : 0);
+    if (pid == 0 || (pid < 0 && errno == EINTR)) {
+      if (progress) {
+        progress(read_so_far());
+        usleep(50000);
+      }
+      continue;
+    }
+    if (pid < 0) {
+      *error = "the render's workers were lost: " + std::string(std::strerror(errno));
+      ok = false;
+      break;
+    }
+    for (size_t i = 1; i < n; ++i) {
+      if (workers[i].pid != pid) continue;
+      workers[i].done = true;
+      ++finished;
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        *error = WIFSIGNALED(status) ? "a worker of the render was stopped (signal " + std::to_string(WTERMSIG(status)) +
+                                           "): nothing written"
+                                     : "a worker of the render failed: nothing written";
+        ok = false;
+      }
+    }
+  }
+  StopAll(workers);
+
+  // The columns are in the store; their count, and the rows in order.
+  int64_t columns = 0;
+  for (size_t i = 0; ok && i < n; ++i) {
+    const int64_t expected = i + 1 < n ? ColumnsBefore(plan, stretches[i].end_block) - stretches[i].first_column : -1;
+    if (reports[i].columns < 0 || (expected >= 0 && reports[i].columns != expected)) {
+      *error = "the render's workers disagree on the columns: nothing written";
+      ok = false;
+      break;
+    }
+    columns += reports[i].columns;
+    if (csv == nullptr || i == 0) continue;
+    std::rewind(workers[i].rows);
+    char buffer[1 << 16];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, workers[i].rows)) > 0;) std::fwrite(buffer, 1, got, csv);
+    if (std::ferror(workers[i].rows)) {
+      *error = "cannot read back the render's rows: " + std::string(std::strerror(errno));
+      ok = false;
+    }
+  }
+  if (ok) store->SetColumns(static_cast<int>(columns));
+  CloseRows(workers);
+  munmap(shared, sizeof(WorkerReport) * n);
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGTERM, &old_term, nullptr);
+  if (ok && quit_asked != 0) {
+    *error = "interrupted: nothing written";
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace velka
