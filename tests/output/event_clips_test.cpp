@@ -161,6 +161,24 @@ TEST_F(EventClips, WhenTheNamesRunOutItSaysSoOnceAndWritesNothing) {
   EXPECT_NE(Row30().find("No clip name left"), std::string::npos) << Row30();
 }
 
+TEST_F(EventClips, TheProgramsOwnDriveTakesNoClipAndSaysSoOnTheRow) {
+  test::TempFolder program;
+  program.Write("VELKA.HLP", "help");
+  Pc().dos.MapDrive('Z', program.path());
+  Pc().dos.SetDriveReadOnly('Z', true);
+  Settings.RECPATH = "Z:\\";
+  StartClipSound(0);
+  Feed(3000, {100, 200});
+  FinishEventClips();
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(program.path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"VELKA.HLP"}) << "a clip or CLIPS.DAT in the program's folder";
+  EXPECT_TRUE(ClipsStopped());
+  EXPECT_EQ(Row30(), " Clips stopped: Z:\\EV0001.WAV: Z: is read-only (the program's own folder)" + std::string(7, ' '));
+  EXPECT_EQ(ClipsWritten(), 0);
+}
+
 TEST_F(EventClips, TheWordsBeforeTheInputAreLeftOutAndTimesAreTheInputs) {
   // A live block begins 9 words before the input: position 0 is word 0.
   StartClipSound(-9);
