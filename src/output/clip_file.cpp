@@ -28,9 +28,10 @@ int64_t written_samples = 0;
 std::string shown_name;
 unsigned char bytes[2 * kPieceSamples];
 
-// A host folder ("/...", the render's --clips) names files by itself; a DOS
-// folder goes through the drives.
-bool HostFolder(const std::string& folder) { return !folder.empty() && folder[0] == '/'; }
+// The render's --clips folder ("/.../", absolute and ending in "/") names
+// files by itself; RECPATH, a DOS folder or a host path typed as one
+// ("C:\\REC\\", "/HOME/ME/REC\\"), goes through the drives' rules.
+bool HostFolder(const std::string& folder) { return folder.size() > 1 && folder.front() == '/' && folder.back() == '/'; }
 
 std::string HostName(const std::string& folder, std::string_view name) {
   std::string path = folder;
