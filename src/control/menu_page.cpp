@@ -38,7 +38,15 @@ void ShowInputName() {
   if (name.empty()) return;
   TextScreen& screen = Pc().text;
   std::string line = "Input: " + name;
-  if (line.size() > kTextColumns - 2) line.resize(kTextColumns - 2);
+  constexpr size_t kRoom = kTextColumns - 2;
+  // A long host path loses folders from its middle, so that the file's own
+  // name and what follows it stay on the row.
+  const size_t slash = line.rfind('/');
+  const std::string tail = slash == std::string::npos ? std::string() : line.substr(slash);
+  if (line.size() > kRoom && !tail.empty() && tail.size() + 4 < kRoom / 2) {
+    line = line.substr(0, kRoom - 3 - tail.size()) + "..." + tail;
+  }
+  if (line.size() > kRoom) line.resize(kRoom);
   screen.PrintAt(kTextRows, 2, line, kHeadingColour);
   screen.Locate(1, 1);
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "output/wav_file.h"
+#include "platform/dos_file.h"
 #include "platform/platform.h"
 #include "platform/whole_file.h"
 
@@ -27,15 +28,24 @@ int64_t written_samples = 0;
 std::string shown_name;
 unsigned char bytes[2 * kPieceSamples];
 
-// A host folder ("/...", the render's --clips) names files by itself; a DOS
-// folder goes through the drives.
-bool HostFolder(const std::string& folder) { return !folder.empty() && folder[0] == '/'; }
+// The render's --clips folder ("/.../", absolute and ending in "/") names
+// files by itself; RECPATH, a DOS folder or a host path typed as one
+// ("C:\\REC\\", "/HOME/ME/REC\\"), goes through the drives' rules.
+bool HostFolder(const std::string& folder) { return folder.size() > 1 && folder.front() == '/' && folder.back() == '/'; }
 
 std::string HostName(const std::string& folder, std::string_view name) {
   std::string path = folder;
   if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '/';
   path += name;
   return HostFolder(folder) ? path : Pc().dos.HostPath(path);
+}
+
+// A file's DOS name in a DOS folder ("C:\\REC\\", "D:", "C:\\REC").
+std::string DosName(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '\\' && path.back() != '/' && path.back() != ':') path += '\\';
+  path += name;
+  return path;
 }
 
 // The number of a name EVnnnn.WAV (any case), or 0.
@@ -80,14 +90,18 @@ int NextClipNumber(const std::string& folder) {
 bool OpenClipFile(const std::string& folder, int number, std::string* error) {
   AbandonClipFile();
   shown_name = ClipName(number);
-  const std::string host = HostName(folder, shown_name);
-  if (host.empty()) {
-    *error = "cannot write " + shown_name + ": no such drive";
-    return false;
-  }
-  if (!writer.Open(host)) {
-    *error = writer.Error();
-    return false;
+  // A DOS folder goes through the drives' rules (the program's own drive
+  // refuses writes) and the messages give the clip's DOS name.
+  if (!HostFolder(folder)) {
+    const std::string name = DosName(folder, shown_name);
+    if (!DosOpenWholeFile(&writer, name, error)) return false;
+    shown_name = name;
+  } else {
+    const std::string host = HostName(folder, shown_name);
+    if (!writer.Open(host)) {
+      *error = writer.Error();
+      return false;
+    }
   }
   open = true;
   written_samples = 0;
@@ -156,6 +170,11 @@ void WriteClipLine(FixedText& out, int number, int32_t event, float event_s, flo
 
 bool AppendClipLine(const std::string& folder, std::string_view line, std::string* error) {
   const std::string host = HostName(folder, "CLIPS.DAT");
+  const std::string refusal = HostFolder(folder) ? std::string() : Pc().dos.WriteRefusal(DosName(folder, "CLIPS.DAT"));
+  if (!refusal.empty()) {
+    *error = "cannot write CLIPS.DAT: " + refusal;
+    return false;
+  }
   std::FILE* file = host.empty() ? nullptr : std::fopen(host.c_str(), "ab");
   if (file == nullptr) {
     *error = std::string("cannot write CLIPS.DAT: ") + (host.empty() ? "no such drive" : std::strerror(errno));

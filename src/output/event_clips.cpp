@@ -75,7 +75,10 @@ void Say(const std::string& text) {
 // A failure of the disk ends the clips of this sound; the run goes on.
 void Stop(const std::string& error) {
   AbandonClipFile();
-  Say("Clips stopped: " + error);
+  // "Clips stopped: C:\\EV0001.WAV: disk full": the writer's "cannot write"
+  // goes, so that the reason fits the row.
+  const std::string cannot = "cannot write ";
+  Say("Clips stopped: " + (error.compare(0, cannot.size(), cannot) == 0 ? error.substr(cannot.size()) : error));
   stopped = true;
   queued = 0;
 }

@@ -139,8 +139,12 @@ int SaveRecording(std::string_view source, float rate, int32_t write_position, i
 std::string SaveName(std::string_view typed, SaveKind kind) {
   std::string name = Upper(typed);
   if (name.empty()) return {};
-  if (kind != SaveKind::kRename && name.find(':') == std::string::npos) name = Settings.RECPATH + name;
-  if (name.find('.') == std::string::npos) name += kind == SaveKind::kWav ? ".WAV" : "." + Settings.RateCode;
+  // A host path ("/..." or "~/...") names its own folder; a DOS name
+  // without a drive goes to the recording folder.
+  const bool host = IsHostPathName(name);
+  if (kind != SaveKind::kRename && !host && name.find(':') == std::string::npos) name = Settings.RECPATH + name;
+  const size_t base = host ? name.rfind('/') + 1 : 0;
+  if (name.find('.', base) == std::string::npos) name += kind == SaveKind::kWav ? ".WAV" : "." + Settings.RateCode;
   return DosShortName(name);
 }
 

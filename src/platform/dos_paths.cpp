@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/dos.h"
 #include "platform/dos_wildcard.h"
@@ -126,6 +127,23 @@ bool Dos::DriveReadOnly(char drive) const {
 
 std::string Dos::WriteRefusal(std::string_view dos_path) const {
   if (!DeviceFile(dos_path).empty()) return {};
+  if (IsHostPathName(dos_path)) {
+    // A host path into the read-only drive's folder is refused as its DOS
+    // name is: links and ".." are followed to where the file would be.
+    const std::string host = HostPath(dos_path);
+    if (host.empty()) return {};
+    std::error_code failure;
+    const std::string file = std::filesystem::weakly_canonical(host, failure).string();
+    if (failure) return {};
+    for (int index = 0; index < 26; ++index) {
+      if (!read_only_[index] || drives_[index].empty()) continue;
+      const std::string root = std::filesystem::weakly_canonical(drives_[index], failure).string();
+      if (failure || file.compare(0, root.size(), root) != 0) continue;
+      if (file.size() == root.size() || file[root.size()] == '/' || root.back() == '/')
+        return std::string(1, static_cast<char>('A' + index)) + ": is read-only (the program's own folder)";
+    }
+    return {};
+  }
   char drive;
   std::vector<std::string> parts;
   if (!Resolve(dos_path, &drive, &parts) || !read_only_[drive - 'A']) return {};

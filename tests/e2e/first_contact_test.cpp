@@ -11,6 +11,7 @@
 
 #include "e2e/program_run.h"
 #include "platform/headless/screenshot.h"
+#include "render/sound_files.h"
 
 namespace velka::test {
 namespace {
@@ -190,6 +191,25 @@ TEST(FirstContact, TheMenuPageNamesTheInput) {
     EXPECT_NE(ReadAll(folder / "t.txt").find("\n" + std::string(c.named) + "\n Sampling 32000 s/s M "), std::string::npos)
         << c.options << "\n" << ReadAll(folder / "t.txt");
   }
+}
+
+// A sound file deep in folders: the row keeps the file's name and loses
+// folders from the middle of its path.
+TEST(FirstContact, TheMenuPageKeepsTheNameOfAFileInALongPath) {
+  TempFolder folder;
+  const std::string deep = "a-folder-with-a-long-name/another-folder-with-a-long-name/and-one-more-below-it";
+  std::filesystem::create_directories(folder / deep);
+  ASSERT_TRUE(WriteSoundFile(folder / (deep + "/recording.wav"), 32000, 1, 32000, Tone(1000, 32000)));
+  const Outcome outcome = Velka(folder, "--headless --keys '{ENTER}Q{ENTER}' --transcript t.txt --input file:" +
+                                            (folder / (deep + "/recording.wav")));
+  EXPECT_EQ(outcome.status, 0) << outcome.errors;
+  const std::string transcript = ReadAll(folder / "t.txt");
+  const size_t at = transcript.find("\nInput: ");
+  ASSERT_NE(at, std::string::npos) << transcript;
+  const std::string line = transcript.substr(at + 1, transcript.find('\n', at + 1) - at - 1);
+  EXPECT_LE(line.size(), 78u) << line;
+  EXPECT_EQ(line.compare(0, 18, "Input: sound file "), 0) << line;
+  EXPECT_NE(line.find("/recording.wav"), std::string::npos) << line;
 }
 
 // Options stand anywhere: after the start argument GO the input and the

@@ -4,6 +4,7 @@
 // C: stays writable.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -14,6 +15,11 @@ namespace velka::test {
 namespace {
 
 constexpr const char* kRefusal = "Z: is read-only (the program's own folder)";
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
 
 std::map<std::string, std::string> Contents(const TempFolder& folder) {
   std::map<std::string, std::string> files;
@@ -35,7 +41,10 @@ TEST(ProgramFolder, NothingIsWrittenToTheProgramsOwnDrive) {
              "{ENTER}REC ON{ENTER}GO{ENTER}{WAIT 1}Q{ENTER}"
              "SAVE Z:\\VELKA.{ENTER}{SPACE}SAVEWAV Z:\\NEW{ENTER}{SPACE}"
              "RECPATH Z{ENTER}SAVE OLD{ENTER}{SPACE}RECPATH C{ENTER}SAVE KEPT{ENTER}"
-             "TRACKMODE 1,Z:\\VELKA.HLP{ENTER}TRACK ON{ENTER}BUFFERPATH Z{ENTER}GO{ENTER}{WAIT 1}Q{ENTER}"
+             // The same folder by host paths: a save and a track file.
+             "SAVE " + program.path() + "/VELKA.{ENTER}{SPACE}SAVE " + work.path() + "/HOSTED{ENTER}{SPACE}"
+             "TRACKMODE 1," + program.path() + "/VELKA.HLP{ENTER}TRACK ON{ENTER}GO{ENTER}{WAIT 1}Q{ENTER}"
+             "TRACKMODE 1,Z:\\VELKA.HLP{ENTER}BUFFERPATH Z{ENTER}GO{ENTER}{WAIT 1}Q{ENTER}"
              "QUIT{ENTER}");
   const ProgramRun run =
       RunInFolder(work, "env BLASTER='A220 I5 D1 H5 P330 T6' " + ShellQuoted(program / "velka") +
@@ -47,6 +56,9 @@ TEST(ProgramFolder, NothingIsWrittenToTheProgramsOwnDrive) {
   EXPECT_TRUE(Has(run, std::string(" Z:\\BUFFER.DAP is not recorded: ") + kRefusal)) << run.transcript;
   EXPECT_TRUE(Has(run, "Cannot open Z:\\VELKA.HLP")) << run.transcript;
   EXPECT_TRUE(work.Has("KEPT.M32")) << "C: stays writable";
+  EXPECT_TRUE(work.Has("HOSTED.M32")) << "a host path outside the program's folder is written\n" << run.transcript;
+  // (The line is longer than a row: the host path is given as typed.)
+  EXPECT_TRUE(Has(run, std::string(" Cannot write ") + Upper(program.path()) + "/VELKA.")) << run.transcript;
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <sys/mount.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -159,6 +161,44 @@ TEST_F(EventClips, WhenTheNamesRunOutItSaysSoOnceAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir / "CLIPS.DAT"));
   EXPECT_EQ(ClipsMessage(), "No clip name left: EV9999.WAV reached, no more clips");
   EXPECT_NE(Row30().find("No clip name left"), std::string::npos) << Row30();
+}
+
+TEST_F(EventClips, TheProgramsOwnDriveTakesNoClipAndSaysSoOnTheRow) {
+  test::TempFolder program;
+  program.Write("VELKA.HLP", "help");
+  Pc().dos.MapDrive('Z', program.path());
+  Pc().dos.SetDriveReadOnly('Z', true);
+  Settings.RECPATH = "Z:\\";
+  StartClipSound(0);
+  Feed(3000, {100, 200});
+  FinishEventClips();
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(program.path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"VELKA.HLP"}) << "a clip or CLIPS.DAT in the program's folder";
+  EXPECT_TRUE(ClipsStopped());
+  EXPECT_EQ(Row30(), " Clips stopped: Z:\\EV0001.WAV: Z: is read-only (the program's own folder)" + std::string(7, ' '));
+  EXPECT_EQ(ClipsWritten(), 0);
+}
+
+TEST_F(EventClips, ARecordingFolderGivenAsAHostPathTakesTheClips) {
+  // RECPATH as the command leaves a typed host path: upper case, with a
+  // backslash at the end.
+  test::TempFolder elsewhere;
+  std::string typed = elsewhere.path();
+  for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  Settings.RECPATH = typed + "\\";
+  StartClipSound(0);
+  Feed(3000, {100});
+  FinishEventClips();
+  EXPECT_FALSE(ClipsStopped()) << ClipsMessage();
+  const std::vector<ClipLine> lines = ReadClipLines(elsewhere.Read("CLIPS.DAT"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].name, "EV0001.WAV");
+  const std::vector<int16_t> samples = ClipSamples(elsewhere.Read("EV0001.WAV"));
+  ASSERT_FALSE(samples.empty());
+  const int64_t start = std::lround(lines[0].start_s * kRate);
+  for (size_t i = 0; i < samples.size(); ++i) ASSERT_EQ(samples[i], Ramp(start + static_cast<int64_t>(i))) << i;
 }
 
 TEST_F(EventClips, TheWordsBeforeTheInputAreLeftOutAndTimesAreTheInputs) {

@@ -132,6 +132,11 @@ TEST_F(SaveRecordingTest, NamesOfTheSaveCommands) {
       {"LONGNAME12", SaveKind::kSample, "DAP", "C:\\", "C:\\LONGNAME.DAP"},
       {"LONGNAME12", SaveKind::kRename, "M44", "D:\\SND\\", "LONGNAME.M44"},
       {"", SaveKind::kSample, "M22", "D:\\SND\\", ""},
+      // Host paths keep their own folder; the extension is looked for in
+      // the file's name only.
+      {"/home/me/rec", SaveKind::kWav, "M22", "D:\\SND\\", "/HOME/ME/REC.WAV"},
+      {"/data/v1.2/rec", SaveKind::kSample, "M32", "C:\\", "/DATA/V1.2/REC.M32"},
+      {"~/takes/a.wav", SaveKind::kWav, "M32", "C:\\", "~/TAKES/A.WAV"},
   };
   for (const Case& c : cases) {
     Settings.RateCode = c.rate_code;

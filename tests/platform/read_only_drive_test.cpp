@@ -70,10 +70,20 @@ TEST_F(ReadOnlyDrive, EveryWriteIsRefusedAndTheFilesStay) {
        }},
   };
   // Names as the program's commands give them: with the drive, relative to
-  // Z:'s current folder, in another case, in a subfolder, and new ones.
-  ASSERT_TRUE(dos.ChangeDrive('Z'));
+  // Z:'s current folder, in another case, in a subfolder, and new ones; and
+  // host paths into the folder from C: (as typed, upper case, through "..").
+  const std::string host = program.path();
+  struct Name {
+    std::string name;
+    char current_drive;
+  };
+  const Name names[] = {{"Z:\\VELKA.HLP", 'Z'},         {"velka.hlp", 'Z'},         {"Z:\\SUB\\MENU.MYM", 'Z'},
+                        {"Z:\\NEW.DAP", 'Z'},           {"Z:NEW2.DAP", 'Z'},        {host + "/VELKA.HLP", 'C'},
+                        {host + "/sub/menu.mym", 'C'}, {host + "/NEW.DAP", 'C'}, {host + "/SUB/../NEW2.DAP", 'C'}};
   for (const Case& c : cases) {
-    for (const std::string name : {"Z:\\VELKA.HLP", "velka.hlp", "Z:\\SUB\\MENU.MYM", "Z:\\NEW.DAP", "Z:NEW2.DAP"}) {
+    for (const Name& n : names) {
+      const std::string& name = n.name;
+      ASSERT_TRUE(dos.ChangeDrive(n.current_drive));
       EXPECT_TRUE(c.refused(name)) << c.what << " " << name;
       EXPECT_EQ(program.Read("VELKA.HLP"), "help") << c.what << " " << name;
       EXPECT_EQ(program.Read("SUB/MENU.MYM"), "menu") << c.what << " " << name;
@@ -95,6 +105,8 @@ TEST_F(ReadOnlyDrive, OtherDrivesAndARemappedDriveStayWritable) {
   EXPECT_FALSE(dos.DriveReadOnly('C'));
   EXPECT_EQ(dos.WriteRefusal("C:\\X.DAP"), "");
   EXPECT_EQ(dos.WriteRefusal("NUL"), "") << "a device is no file of the drive";
+  EXPECT_EQ(dos.WriteRefusal(work.path() + "/X.DAP"), "") << "a host path outside the program's folder";
+  EXPECT_EQ(dos.WriteRefusal(program.path() + "X/X.DAP"), "") << "a folder whose name only begins with the program's";
   int error = 0;
   const int16_t h = DosCreate("C:\\X.DAP", 0, &error);
   EXPECT_NE(h, kNoHandle);

@@ -131,9 +131,12 @@ TEST_F(StreamSourceTest, StreamsThatEndBadlySayWhatHappened) {
     std::string row;
   } cases[] = {
       {whole.substr(0, whole.size() - 1001), "standard input ended in the middle of a sample; silence from here on"},
-      {"this is not a sound stream at all, only some text to read", "standard input is not a sound stream"},
-      {WavHeaderBytes(1, 0, 2, 16, 44 + 400) + std::string(400, '\1'), "standard input has a sampling rate of 0 Hz"},
-      {WavHeaderBytes(1, 999, 2, 16, 44 + 400) + std::string(400, '\1'), "standard input has a sampling rate of 999 Hz"},
+      {"this is not a sound stream at all, only some text to read", "standard input is not a sound stream; silence from here on"},
+      {WavHeaderBytes(1, 0, 2, 16, 44 + 400) + std::string(400, '\1'), "standard input has a rate of 0 Hz; 1 kHz to 768 kHz are read"},
+      {WavHeaderBytes(1, 999, 2, 16, 44 + 400) + std::string(400, '\1'),
+       "standard input has a rate of 999 Hz; 1 kHz to 768 kHz are read"},
+      {WavHeaderBytes(1, 2000000, 2, 16, 44 + 400) + std::string(400, '\1'),
+       "standard input has a rate of 2000000 Hz; 1 kHz to 768 kHz are read"},
   };
   for (const Case& c : cases) {
     TearDown();
@@ -147,7 +150,7 @@ TEST_F(StreamSourceTest, StreamsThatEndBadlySayWhatHappened) {
     std::vector<int16_t> out(8000);
     source->Read(out.data(), 8000);
     EXPECT_TRUE(source->Finished()) << c.row;
-    EXPECT_EQ(Row30().substr(0, c.row.size()), c.row);
+    EXPECT_EQ(Row30(), c.row) << "the whole line on the row";
   }
 }
 

@@ -162,6 +162,42 @@ TEST(RenderJobs, AChannelOfAStereoFileAndTheSameSamplesInAnotherFormAgree) {
   }
 }
 
+// What is read in order on one core whatever --jobs says (a file converted
+// to a set SF, a file on standard input, event clips) gives with --jobs 8
+// the bytes of --jobs 1, and the CSV finds the file's tone.
+TEST(RenderJobs, WhatIsReadInOrderRendersTheSameOnEightCores) {
+  TempFolder folder;
+  const int rate = 44100;
+  ASSERT_TRUE(WriteSoundFile(folder / "t.wav", rate, 1, rate * 12L, Tone(2500, rate)));
+  struct Case {
+    const char* what;
+    const char* arguments;
+    double line_hz;  // one line of the analysed rate
+  };
+  const Case cases[] = {
+      {"converted", "--commands 'FFT 512,SF 22050' --input file:t.wav", 22050.0 / 512},
+      {"standard input", "--commands 'FFT 512' --input file:- <t.wav", 44100.0 / 512},
+      {"clips", "--clips . --commands 'FFT 512,\"TRIGCLIP 0.1,0.1\"' --input file:t.wav", 44100.0 / 512},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string outputs[2][2];
+    for (int jobs : {1, 8}) {
+      const ProgramRun run = RunInFolder(folder, ShellQuoted(VELKA_PROGRAM) + " --render j.png --csv j.csv --jobs " +
+                                                     std::to_string(jobs) + " " + c.arguments + " 2>errors.txt");
+      ASSERT_EQ(run.status, 0) << run.errors;
+      outputs[jobs == 8][0] = ReadAll(folder / "j.png");
+      outputs[jobs == 8][1] = ReadAll(folder / "j.csv");
+    }
+    ASSERT_GT(outputs[0][0].size(), 100u);
+    EXPECT_TRUE(outputs[0][0] == outputs[1][0]) << "the PNG differs";
+    EXPECT_TRUE(outputs[0][1] == outputs[1][1]) << "the CSV differs";
+    const std::vector<double> peaks = PeakColumn(outputs[1][1]);
+    ASSERT_GT(peaks.size(), 100u);
+    for (size_t i = 1; i + 1 < peaks.size(); ++i) ASSERT_NEAR(peaks[i], 2500, c.line_hz) << "row " << i;
+  }
+}
+
 // Children of a process, from /proc.
 std::vector<pid_t> Children(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "e2e/program_run.h"
 #include "platform/headless/screenshot.h"
@@ -218,22 +219,40 @@ TEST(Render, ValuelessKeywordsAmongPairsApply) {
 }
 
 // "-" is standard output for the picture and for the CSV: the same bytes as
-// the files of the same render.
+// the files of the same render on one core, also when a long file is cut
+// among workers (none may write into the stream but the program), and the
+// CSV's rows hold the file's tone.
 TEST(Render, DashWritesToStandardOutput) {
-  TempFolder folder;
-  ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 32000, 1, 32000, Tone(1000, 32000)));
-  ASSERT_EQ(Render(folder, "--render f.png --csv f.csv --input file:tone.wav").status, 0);
-  ProgramRun run = RunInFolder(folder, ShellQuoted(VELKA_PROGRAM) +
-                                           " --render - --csv s.csv --input file:tone.wav >s.png 2>errors.txt");
-  ASSERT_EQ(run.status, 0) << run.errors;
-  run = RunInFolder(folder, ShellQuoted(VELKA_PROGRAM) + " --render t.png --csv - --input file:tone.wav 2>errors.txt | cat >t.csv");
-  ASSERT_EQ(run.status, 0) << run.errors;
-  ASSERT_GT(ReadAll(folder / "f.png").size(), 100u);
-  EXPECT_EQ(ReadAll(folder / "s.png"), ReadAll(folder / "f.png"));
-  EXPECT_EQ(ReadAll(folder / "s.csv"), ReadAll(folder / "f.csv"));
-  EXPECT_EQ(ReadAll(folder / "t.csv"), ReadAll(folder / "f.csv"));
-  EXPECT_EQ(ReadAll(folder / "t.png"), ReadAll(folder / "f.png"));
-  EXPECT_FALSE(folder.Has("-"));
+  struct Case {
+    const char* what;
+    int seconds;
+  };
+  for (const Case c : {Case{"one stretch", 1}, Case{"shared among workers", 30}}) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 32000, 1, 32000L * c.seconds, Tone(1000, 32000)));
+    ASSERT_EQ(Render(folder, "--render f.png --csv f.csv --jobs 1 --input file:tone.wav").status, 0);
+    ProgramRun run = RunInFolder(folder, ShellQuoted(VELKA_PROGRAM) +
+                                             " --render - --csv s.csv --jobs 8 --input file:tone.wav >s.png 2>errors.txt");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    run = RunInFolder(folder, ShellQuoted(VELKA_PROGRAM) +
+                                  " --render t.png --csv - --jobs 8 --input file:tone.wav 2>errors.txt | cat >t.csv");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_GT(ReadAll(folder / "f.png").size(), 100u);
+    EXPECT_TRUE(ReadAll(folder / "s.png") == ReadAll(folder / "f.png")) << "the PNG on standard output differs";
+    EXPECT_TRUE(ReadAll(folder / "s.csv") == ReadAll(folder / "f.csv"));
+    EXPECT_TRUE(ReadAll(folder / "t.csv") == ReadAll(folder / "f.csv")) << "the CSV on standard output differs";
+    EXPECT_TRUE(ReadAll(folder / "t.png") == ReadAll(folder / "f.png"));
+    EXPECT_FALSE(folder.Has("-"));
+    // Every row but the file's edges finds the tone within a line (125 Hz).
+    std::istringstream rows(ReadAll(folder / "t.csv"));
+    std::string row;
+    std::getline(rows, row);
+    std::vector<double> peaks;
+    while (std::getline(rows, row)) peaks.push_back(std::stod(row.substr(row.find(',') + 1)));
+    ASSERT_GE(peaks.size(), static_cast<size_t>(100 * c.seconds));
+    for (size_t k = 1; k + 1 < peaks.size(); ++k) ASSERT_NEAR(peaks[k], 1000, 125) << "row " << k;
+  }
 }
 
 TEST(Render, WithTrackingTheCsvTakesThePeakOfTheBandAndTheColumnMarksIt) {

@@ -111,6 +111,11 @@ void StreamSource::Pump() {
   inner_write_ = -1;
 }
 
+// A rate the program does not read, said in words that fit the row.
+std::string StreamSource::RateMessage(long long rate) const {
+  return name_ + " has a rate of " + std::to_string(rate) + " Hz; 1 kHz to 768 kHz are read";
+}
+
 void StreamSource::Finish(const std::string& message) {
   end_message_ = message;
   ended_.store(true, std::memory_order_release);
@@ -124,16 +129,16 @@ void StreamSource::Decode() {
     if (stopping_.load())
       Finish("");
     else if (rate >= 0 && (rate < kLowestFileRate || rate > kHighestFileRate))
-      Finish(FileRateMessage(name_, rate));
+      Finish(RateMessage(rate));
     else
-      Finish(name_ + " is not a sound stream that can be read; silence from here on");
+      Finish(name_ + " is not a sound stream; silence from here on");
     return;
   }
   if (info.samplerate < kLowestFileRate || info.samplerate > kHighestFileRate || info.channels <= 0 ||
       channel_ >= info.channels) {
     sf_close(file);
     Finish(info.samplerate < kLowestFileRate || info.samplerate > kHighestFileRate
-               ? FileRateMessage(name_, info.samplerate)
+               ? RateMessage(info.samplerate)
                : name_ + " has " + std::to_string(info.channels) + " channel(s), not a channel " +
                      std::to_string(channel_ + 1));
     return;

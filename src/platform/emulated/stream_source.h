@@ -57,6 +57,7 @@ class StreamSource : public SampleSource {
   bool HeaderKnown() const { return file_rate_.load(std::memory_order_acquire) > 0; }
   void SetUpConverter();
   void Say(const std::string& message);  // on text row 30
+  std::string RateMessage(long long rate) const;
   int TakeStreamSamples(int16_t* out, int count);  // the queue, at the stream's rate
   int TakeConverted(int16_t* out, int count);
 
