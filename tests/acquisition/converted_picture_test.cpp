@@ -17,7 +17,7 @@
 #include "platform/dos_file.h"
 #include "platform/emulated/sound_file_source.h"
 #include "platform/temp_folder.h"
-#include "render/sound_files.h"
+#include "support/sound_files.h"
 #include "settings/settings.h"
 
 namespace velka {

@@ -10,7 +10,7 @@
 
 #include "e2e/program_run.h"
 #include "platform/number_text.h"
-#include "render/sound_files.h"
+#include "support/sound_files.h"
 
 namespace velka {
 namespace {

@@ -24,7 +24,7 @@
 #include "render/render.h"
 #include "render/render_settings.h"
 #include "render/render_walk.h"
-#include "render/sound_files.h"
+#include "support/sound_files.h"
 
 extern char** environ;
 
