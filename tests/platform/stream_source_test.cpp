@@ -15,6 +15,7 @@
 #include "output/wav_file.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
+#include "support/tone_level.h"
 #include "support/wav_bytes.h"
 
 namespace velka {
@@ -110,12 +111,7 @@ TEST_F(StreamSourceTest, AStreamAtAnotherRateIsConvertedToTheCards) {
   EXPECT_TRUE(source->Finished());
   // One second at 32000 s/s: the 5000 Hz tone at its level over the middle
   // half second, silence after the second.
-  double re = 0, im = 0;
-  for (int i = 8000; i < 24000; ++i) {
-    re += out[i] * std::cos(2 * M_PI * 5000.0 * i / 32000);
-    im += out[i] * std::sin(2 * M_PI * 5000.0 * i / 32000);
-  }
-  EXPECT_NEAR(2 * std::hypot(re, im) / 16000, 12000, 60);
+  EXPECT_NEAR(32768 * test::ToneAmplitude(out, 8000, 16000, 5000.0, 32000), 12000, 60);
   for (int i = 32100; i < 40000; ++i) ASSERT_EQ(out[i], 0) << i;
 }
 
