@@ -22,6 +22,16 @@ bool EndsWithPng(const std::string& name) {
   return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".png") == 0;
 }
 
+// `value` as a whole number from `low` to `high` into *out; false, with
+// *out untouched, for anything else.
+bool WholeNumberIn(const std::string& value, long low, long high, int* out) {
+  char* end = nullptr;
+  const long number = std::strtol(value.c_str(), &end, 10);
+  if (value.empty() || *end != '\0' || number < low || number > high) return false;
+  *out = static_cast<int>(number);
+  return true;
+}
+
 bool SetValue(std::string_view name, const std::string& value, HostOptions* o, std::string* error) {
   if (name == "--input") {
     o->input = value;
@@ -40,13 +50,10 @@ bool SetValue(std::string_view name, const std::string& value, HostOptions* o, s
   } else if (name == "--lpt") {
     o->lpt = value;
   } else if (name == "--scale") {
-    char* end = nullptr;
-    long scale = std::strtol(value.c_str(), &end, 10);
-    if (value.empty() || *end != '\0' || scale < 1 || scale > 16) {
+    if (!WholeNumberIn(value, 1, 16, &o->scale)) {
       *error = "--scale takes a whole factor from 1 to 16, not \"" + value + "\"";
       return false;
     }
-    o->scale = static_cast<int>(scale);
   } else if (name == "--render") {
     o->render = value;
   } else if (name == "--clips") {
@@ -57,21 +64,15 @@ bool SetValue(std::string_view name, const std::string& value, HostOptions* o, s
     o->commands = value;
     o->commands_given = true;
   } else if (name == "--width") {
-    char* end = nullptr;
-    long width = std::strtol(value.c_str(), &end, 10);
-    if (value.empty() || *end != '\0' || width < 1 || width > 1000000) {
+    if (!WholeNumberIn(value, 1, 1000000, &o->width)) {
       *error = "--width takes a number of columns from 1 to 1000000, not \"" + value + "\"";
       return false;
     }
-    o->width = static_cast<int>(width);
   } else if (name == "--jobs") {
-    char* end = nullptr;
-    long jobs = std::strtol(value.c_str(), &end, 10);
-    if (value.empty() || *end != '\0' || jobs < 1 || jobs > 1024) {
+    if (!WholeNumberIn(value, 1, 1024, &o->jobs)) {
       *error = "--jobs takes a number of threads from 1 to 1024, not \"" + value + "\"";
       return false;
     }
-    o->jobs = static_cast<int>(jobs);
   } else if (name == "--drive") {
     if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
       *error = "--drive takes X=DIR (a drive letter, \"=\" and a folder), not \"" + value + "\"";

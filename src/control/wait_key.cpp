@@ -47,14 +47,6 @@ void WaitAfterMessage() {
   if (key != kNoKey) TypeAhead(key);
 }
 
-void ConfirmAndWait(std::string_view text) {
-  TextScreen& screen = Pc().text;
-  if (screen.Col() != 1) screen.NewLine();
-  screen.Print(text);
-  screen.NewLine();
-  KeepUntilKey();
-}
-
 void KeepUntilKey() {
   const int key = WaitKeyAsTyped();
   if (key != kNoKey) TypeAhead(key);

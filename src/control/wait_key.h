@@ -15,10 +15,9 @@ int WaitKey();
 void ReportAndWait(std::string_view text);
 // The wait and beep of ReportAndWait after a message already on the screen.
 void WaitAfterMessage();
-// A confirmation on a line of its own, readable until the next key (with
-// its click, no beep); a character typed then starts the next reply.
-void ConfirmAndWait(std::string_view text);
-// Its wait alone, for a confirmation already on the screen.
+// The wait after a confirmation already on the screen: readable until the
+// next key (with its click, no beep); a character typed then starts the
+// next reply.
 void KeepUntilKey();
 // How many lines ReportAndWait has written, and the last of them: a caller
 // with nobody to read the screen (a batch render) passes the refusal on.

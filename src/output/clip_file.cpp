@@ -158,8 +158,6 @@ void AbandonClipFile() {
   open = false;
 }
 
-bool ClipFileOpen() { return open; }
-
 void WriteClipLine(FixedText& out, int number, int32_t event, float event_s, float start_s, float length_s) {
   char name[16];
   std::snprintf(name, sizeof name, "EV%04d.WAV", number);

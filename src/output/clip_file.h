@@ -28,7 +28,6 @@ bool WriteClipSamples(const int16_t* samples, int64_t count);
 bool CommitClipFile(int32_t rate, std::string* error);
 // Drops an open clip file: nothing stays behind.
 void AbandonClipFile();
-bool ClipFileOpen();
 
 // The line of one clip (without its line end), into `out`: the clip's
 // name, the event number, the event's time, the clip's start and its

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/channel_words.h"
 #include "platform/dos_file.h"
 #include "platform/platform.h"
 #include "platform/quiet_stderr.h"
@@ -192,10 +193,7 @@ int Decode(std::string_view dos_name, int channel, int to_rate, DecodedSound* ou
   };
   sf_count_t got;
   while (ok && data_bytes < kLargestData && (got = sf_readf_double(file, frames.data(), kChunkFrames)) > 0) {
-    for (sf_count_t i = 0; i < got; ++i) {
-      const double v = std::nearbyint(frames[static_cast<size_t>(i) * info.channels + channel - 1] * 32768.0);
-      samples[static_cast<size_t>(i)] = static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0));
-    }
+    ChannelWords(frames.data(), static_cast<int>(got), info.channels, channel - 1, samples.data());
     if (converter.Active())
       write(converter.Convert(samples.data(), static_cast<int>(got)));
     else

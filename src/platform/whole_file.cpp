@@ -86,6 +86,14 @@ void WholeFileWriter::Fail(const char* what, int error) {
   error_ = std::string(what) + " " + name_ + ": " + reason_;
 }
 
+bool WholeFileWriter::Adopt(int fd) {
+  file_ = fdopen(fd, "wb");
+  if (file_ != nullptr) return true;
+  Fail("cannot write", errno);
+  close(fd);
+  return false;
+}
+
 bool WholeFileWriter::Open(const std::string& host_path, const std::string& shown_name) {
   Abandon();
   target_ = host_path;
@@ -98,12 +106,11 @@ bool WholeFileWriter::Open(const std::string& host_path, const std::string& show
     // Standard output, written as it comes (a pipe cannot be replaced whole).
     name_ = "standard output";
     const int fd = dup(STDOUT_FILENO);
-    file_ = fd < 0 ? nullptr : fdopen(fd, "wb");
-    if (file_ == nullptr) {
+    if (fd < 0) {
       Fail("cannot write", errno);
-      if (fd >= 0) close(fd);
       return false;
     }
+    if (!Adopt(fd)) return false;
     direct_ = true;
     return true;
   }
@@ -119,12 +126,7 @@ bool WholeFileWriter::Open(const std::string& host_path, const std::string& show
       return false;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    file_ = fdopen(fd, "wb");
-    if (file_ == nullptr) {
-      Fail("cannot write", errno);
-      close(fd);
-      return false;
-    }
+    if (!Adopt(fd)) return false;
     direct_ = true;
     return true;
   }
@@ -137,12 +139,7 @@ bool WholeFileWriter::Open(const std::string& host_path, const std::string& show
   int fd = -1;
   if (access("/proc/self/fd", X_OK) == 0) fd = open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd >= 0) {
-    file_ = fdopen(fd, "wb");
-    if (file_ == nullptr) {
-      Fail("cannot write", errno);
-      close(fd);
-      return false;
-    }
+    if (!Adopt(fd)) return false;
     unnamed_ = true;
     return true;
   }
@@ -156,10 +153,7 @@ bool WholeFileWriter::Open(const std::string& host_path, const std::string& show
   const mode_t mask = umask(0);
   umask(mask);
   fchmod(fd, 0666 & ~mask);
-  file_ = fdopen(fd, "wb");
-  if (file_ == nullptr) {
-    Fail("cannot write", errno);
-    close(fd);
+  if (!Adopt(fd)) {
     unlink(pattern.c_str());
     return false;
   }

@@ -48,6 +48,9 @@ class WholeFileWriter {
 
  private:
   void Fail(const char* what, int error);
+  // The stream over `fd`; false, with `fd` closed and Error() set, when
+  // none can be made.
+  bool Adopt(int fd);
   bool LinkUnnamed();
 
   std::FILE* file_ = nullptr;

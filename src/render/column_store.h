@@ -39,7 +39,6 @@ class ColumnStore {
   void Put(int x, const int16_t* levels, int count, bool shared_byte);
   void SetColumns(int columns) { columns_ = columns; }
   bool Failed() const { return failed_; }
-  int64_t Reserved() const { return static_cast<int64_t>(bytes_ / tile_bytes_) * kTileColumns; }
 
   // Level of row y (0 = the bottom row) in column x.
   uint8_t At(int x, int y) const {

@@ -20,7 +20,6 @@ class MappedWav {
   // with a `channel` (1-based) and at least `frames` frames; false when it
   // is anything else (it is then read the ordinary way).
   bool Map(const std::string& path, int rate, int channel, int64_t frames);
-  bool Mapped() const { return data_ != nullptr; }
 
   // Samples first..first+count-1 of the channel into `out`.
   void Copy(int64_t first, int count, int16_t* out) const;

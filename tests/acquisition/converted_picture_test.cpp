@@ -17,7 +17,7 @@
 #include "platform/dos_file.h"
 #include "platform/emulated/sound_file_source.h"
 #include "platform/temp_folder.h"
-#include "render/sound_files.h"
+#include "support/sound_files.h"
 #include "settings/settings.h"
 
 namespace velka {
@@ -66,10 +66,10 @@ void ExpectOnlyTheTone(test::LivePc& pc, const FileTone& c, int x0, int x1) {
   EXPECT_EQ(stray, 0) << c.rate << " s/s";
 }
 
-// One second of the tones: a whole number of periods, so a file that loops
-// comes round without a step.
-bool WriteTones(const std::string& path, const FileTone& c) {
-  return test::WriteSoundFile(path, c.rate, 1, c.rate, [c](int, long i) {
+// Whole seconds of the tones: a whole number of periods, so a file that
+// loops comes round without a step.
+bool WriteTones(const std::string& path, const FileTone& c, int seconds) {
+  return test::WriteSoundFile(path, c.rate, 1, static_cast<long>(c.rate) * seconds, [c](int, long i) {
     const double t = static_cast<double>(i) / c.rate;
     return (c.hz > 0 ? 0.4 * std::sin(2 * M_PI * c.hz * t) : 0) + (c.high_hz > 0 ? 0.4 * std::sin(2 * M_PI * c.high_hz * t) : 0);
   });
@@ -80,7 +80,7 @@ class LiveConversion : public ::testing::TestWithParam<FileTone> {};
 TEST_P(LiveConversion, TheBandHoldsTheToneAndNothingElse) {
   const FileTone c = GetParam();
   test::TempFolder folder;
-  ASSERT_TRUE(WriteTones(folder / "tone.wav", c));
+  ASSERT_TRUE(WriteTones(folder / "tone.wav", c, 1));
   std::string message;
   std::unique_ptr<SoundFileSource> file = SoundFileSource::Open(folder / "tone.wav", 1, &message);
   ASSERT_NE(file, nullptr) << message;
@@ -115,10 +115,7 @@ TEST_P(PlaybackConversion, TheBandHoldsTheToneAndNothingElse) {
   test::TempFolder folder;
   Pc().dos.MapDrive('C', folder.path());
   // Nine seconds: 36 chunks of 8192 samples, 576 columns of 512.
-  ASSERT_TRUE(test::WriteSoundFile(folder / "T.WAV", c.rate, 1, c.rate * 9, [c](int, long i) {
-    const double t = static_cast<double>(i) / c.rate;
-    return (c.hz > 0 ? 0.4 * std::sin(2 * M_PI * c.hz * t) : 0) + (c.high_hz > 0 ? 0.4 * std::sin(2 * M_PI * c.high_hz * t) : 0);
-  }));
+  ASSERT_TRUE(WriteTones(folder / "T.WAV", c, 9));
   PictureSettings();
   ASSERT_TRUE(ReadPlayHeader("T.WAV"));
   EXPECT_EQ(Settings.SF, kCardRate);

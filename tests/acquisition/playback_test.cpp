@@ -18,18 +18,12 @@
 #include "platform/temp_folder.h"
 #include "settings/settings.h"
 #include "support/fake_pc.h"
+#include "support/wav_bytes.h"
 
 namespace velka {
 namespace {
 
-std::string Samples(const std::vector<int16_t>& values) {
-  std::string bytes;
-  for (int16_t v : values) {
-    bytes += static_cast<char>(v & 0xFF);
-    bytes += static_cast<char>((v >> 8) & 0xFF);
-  }
-  return bytes;
-}
+using test::SampleBytes;
 
 // Samples 1, 2, 3, ... (wrapping at 16 bits).
 std::vector<int16_t> Ramp(int count, int first = 1) {
@@ -87,7 +81,7 @@ class PlaybackTest : public testing::FakePcTest {
     FakePcTest::TearDown();
   }
   void WriteSampleFile(const std::string& name, int rate, const std::vector<int16_t>& samples) {
-    folder.Write(name, SampleHeaderBytes("01-02-2027", "03:04:05", static_cast<float>(rate), 0, "", "") + Samples(samples));
+    folder.Write(name, SampleHeaderBytes("01-02-2027", "03:04:05", static_cast<float>(rate), 0, "", "") + SampleBytes(samples));
   }
   test::TempFolder folder;
   PlayedSamples sink;
@@ -123,7 +117,7 @@ TEST_F(PlaybackTest, RatesAndDataFromTheHeaderOrTheExtension) {
 // keeps the rate in force.
 TEST_F(PlaybackTest, RatesNoSoundFileHasAreNotTaken) {
   for (int32_t rate : {0, -5, 999, 768001}) {
-    folder.Write("R.WAV", WavHeaderBytes(1, rate, 2, 16, 44 + 8) + Samples({7, 8, 9, 10}));
+    folder.Write("R.WAV", test::MonoWav(rate, {7, 8, 9, 10}));
     Settings.SF = 32000;
     EXPECT_FALSE(ReadPlayHeader("R.WAV")) << rate;
     EXPECT_EQ(Settings.SF, 32000) << rate;
@@ -135,7 +129,7 @@ TEST_F(PlaybackTest, RatesNoSoundFileHasAreNotTaken) {
   for (const char* rate : {"1E-30 ", "999999", "-22050"}) {
     std::string header = SampleHeaderBytes("01-02-2027", "03:04:05", 22050, 0, "", "");
     header.replace(kHeaderRateAt, kHeaderRateWidth, rate);
-    folder.Write("S.DAP", header + Samples(Ramp(10)));
+    folder.Write("S.DAP", header + SampleBytes(Ramp(10)));
     Settings.SF = 16000;
     ASSERT_TRUE(ReadPlayHeader("S.DAP")) << rate;
     EXPECT_EQ(Settings.SF, 16000) << rate;
@@ -167,7 +161,7 @@ TEST_F(PlaybackTest, ABrokenSoundFileIsCalledThatAndASampleFileOfAnyNamePlays) {
 }
 
 TEST_F(PlaybackTest, AWavFilesFirstSampleIsAtOffset44AndAStartTimeSkipsWholeSamples) {
-  folder.Write("T.WAV", WavHeaderBytes(1, 22050, 2, 16, 44 + 8) + Samples({7, 8, 9, 10}));
+  folder.Write("T.WAV", test::MonoWav(22050, {7, 8, 9, 10}));
   ASSERT_TRUE(ReadPlayHeader("t.wav"));
   EXPECT_EQ(Playback.file_name, "T.WAV");
   EXPECT_EQ(Playback.data_start, 45);
@@ -293,7 +287,7 @@ TEST_F(PlaybackTest, EveryDataLengthEndsAtTheEndOfItsData) {
       for (const int32_t bytes : lengths) {
         const std::string label = std::string(wav ? "WAV " : "DAP ") +
                                   (mode == PlayMode::kMute ? "muted " : "paced ") + std::to_string(bytes);
-        std::string data = Samples(Ramp(bytes / 2 + 1)).substr(0, static_cast<size_t>(bytes));
+        std::string data = SampleBytes(Ramp(bytes / 2 + 1)).substr(0, static_cast<size_t>(bytes));
         if (wav) {
           folder.Write("L.WAV", WavHeaderBytes(1, 32000, 2, 16, kWavHeaderBytes + bytes) + data);
         } else {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "e2e/program_run.h"
-#include "render/sound_files.h"
+#include "support/sound_files.h"
 
 namespace velka::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "e2e/program_run.h"
 #include "platform/number_text.h"
 #include "support/clip_listing.h"
-#include "render/sound_files.h"
+#include "support/sound_files.h"
 
 namespace velka {
 namespace {
@@ -104,11 +104,9 @@ test::ProgramRun RunFrom(const test::TempFolder& folder, Source source, const st
       return test::RunVelka(folder, settings + "PLAYFILE BURSTS.WAV{ENTER}-1{ENTER}0{ENTER}{WAIT 1}Q{ENTER}Q{ENTER}");
     case Source::kRender:
       std::filesystem::create_directory(folder / "clips");
-      return test::RunInFolder(
-          folder, test::ShellQuoted(VELKA_PROGRAM) +
-                      " --render out.png --input file:BURSTS.WAV --clips clips --commands "
-                      "'FFT 1024,OVL 93.75,\"TRIGMODE 2,3000,300\",\"TRIGCLIP 0.2,0.3\",TRIGGER 1'"
-                      " 2>errors.txt >/dev/null");
+      return test::RunProgram(folder,
+                              "--render out.png --input file:BURSTS.WAV --clips clips --commands "
+                              "'FFT 1024,OVL 93.75,\"TRIGMODE 2,3000,300\",\"TRIGCLIP 0.2,0.3\",TRIGGER 1'");
   }
   return {};
 }

@@ -11,7 +11,7 @@
 
 #include "e2e/program_run.h"
 #include "platform/headless/screenshot.h"
-#include "render/sound_files.h"
+#include "support/sound_files.h"
 
 namespace velka::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "e2e/program_run.h"
-#include "render/sound_files.h"
+#include "support/sound_files.h"
 
 namespace velka::test {
 namespace {
@@ -41,8 +41,7 @@ TEST_P(MalformedOgg, PlayedAndRenderedWithoutACrashOrAReport) {
   if (d.keep > 0 && d.keep < bytes.size()) bytes.resize(d.keep);
   folder.Write("BAD.OGG", bytes);
 
-  const ProgramRun render = RunInFolder(
-      folder, ShellQuoted(VELKA_PROGRAM) + " --render out.png --input file:BAD.OGG 2>errors.txt >/dev/null");
+  const ProgramRun render = RunProgram(folder, "--render out.png --input file:BAD.OGG");
   EXPECT_TRUE(render.status == 0 || render.status == 1) << render.status << "\n" << render.errors;
   EXPECT_FALSE(SanitizerSpoke(render.errors)) << render.errors;
   if (render.status == 1) {

@@ -7,31 +7,19 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "e2e/program_run.h"
+#include "support/wav_bytes.h"
 
 namespace velka::test {
 namespace {
 
-void PutLe(std::string* out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
 // A 32000 Hz mono 16-bit WAV file of `samples` samples of a square wave.
 std::string SquareWav(int samples) {
-  std::string wav = "RIFF";
-  PutLe(&wav, 36 + 2 * samples, 4);
-  wav += "WAVEfmt ";
-  PutLe(&wav, 16, 4);
-  PutLe(&wav, 1, 2);
-  PutLe(&wav, 1, 2);
-  PutLe(&wav, 32000, 4);
-  PutLe(&wav, 64000, 4);
-  PutLe(&wav, 2, 2);
-  PutLe(&wav, 16, 2);
-  wav += "data";
-  PutLe(&wav, 2 * samples, 4);
-  for (int i = 0; i < samples; ++i) PutLe(&wav, (i / 16) % 2 ? 0xE0C0 : 0x1F40, 2);
-  return wav;
+  std::vector<int16_t> square(static_cast<size_t>(samples));
+  for (int i = 0; i < samples; ++i) square[static_cast<size_t>(i)] = (i / 16) % 2 ? -8000 : 8000;
+  return MonoWav(32000, square);
 }
 
 struct RateCase {

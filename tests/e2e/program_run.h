@@ -41,6 +41,12 @@ inline ProgramRun RunInFolder(const TempFolder& folder, const std::string& comma
   return run;
 }
 
+// Runs the program with `arguments` (a shell command line's words) in
+// `folder`, its stderr to errors.txt there.
+inline ProgramRun RunProgram(const TempFolder& folder, const std::string& arguments) {
+  return RunInFolder(folder, ShellQuoted(VELKA_PROGRAM) + " " + arguments + " 2>errors.txt >/dev/null");
+}
+
 // `blaster` unset when null; `extra` goes between the options and the DOS
 // start argument.
 inline ProgramRun RunVelka(const TempFolder& folder, const std::string& keys, const std::string& start_argument = "",

@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "e2e/program_run.h"
-#include "render/sound_files.h"
+#include "support/sound_files.h"
 
 namespace velka::test {
 namespace {

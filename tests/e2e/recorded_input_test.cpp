@@ -13,6 +13,7 @@
 
 #include "e2e/program_run.h"
 #include "output/wav_file.h"
+#include "support/wav_bytes.h"
 
 namespace velka::test {
 namespace {
@@ -27,14 +28,9 @@ constexpr int kRunSeconds = 2;  // four laps of the 16,384-word ring
 int16_t Ramp(long i) { return static_cast<int16_t>(static_cast<uint16_t>(i)); }
 
 void WriteRamp(const TempFolder& folder) {
-  std::string data;
-  data.reserve(2 * kFileSamples);
-  for (long i = 0; i < kFileSamples; ++i) {
-    const auto v = static_cast<uint16_t>(Ramp(i));
-    data += static_cast<char>(v & 0xFF);
-    data += static_cast<char>(v >> 8);
-  }
-  folder.Write("RAMP.WAV", WavHeaderBytes(1, kRate, 2, 16, static_cast<int32_t>(kWavHeaderBytes + data.size())) + data);
+  std::vector<int16_t> ramp(static_cast<size_t>(kFileSamples));
+  for (long i = 0; i < kFileSamples; ++i) ramp[static_cast<size_t>(i)] = Ramp(i);
+  folder.Write("RAMP.WAV", MonoWav(kRate, ramp));
 }
 
 // What the recording should hold, as the conditioning defines it: the card's

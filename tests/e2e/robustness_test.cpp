@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "e2e/program_run.h"
+#include "support/wav_bytes.h"
 #include "platform/headless/screenshot.h"
 
 namespace velka::test {
@@ -297,26 +298,9 @@ TEST_F(Robustness, TranscriptIsAppendedTo) {
 // rate outside 1 kHz .. 768 kHz.
 TEST_F(Robustness, InputFileThatCannotBeLoopedIsRefused) {
   ASSERT_EQ(mkfifo((folder / "pipe.wav").c_str(), 0644), 0);
-  auto wave = [](uint32_t rate) {
-    std::string data = "RIFF";
-    auto le32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) data += static_cast<char>((v >> (8 * i)) & 0xFF); };
-    auto le16 = [&](uint16_t v) { data += static_cast<char>(v & 0xFF); data += static_cast<char>(v >> 8); };
-    le32(36 + 200);
-    data += "WAVEfmt ";
-    le32(16);
-    le16(1);
-    le16(1);
-    le32(rate);
-    le32(rate * 2);
-    le16(2);
-    le16(16);
-    data += "data";
-    le32(200);
-    data += std::string(200, '\0');
-    return data;
-  };
-  folder.Write("zero.wav", wave(0));
-  folder.Write("fast.wav", wave(768001));
+  const std::vector<int16_t> silence(100, 0);
+  folder.Write("zero.wav", MonoWav(0, silence));
+  folder.Write("fast.wav", MonoWav(768001, silence));
   struct Case {
     const char* input;
     const char* error;

@@ -10,6 +10,7 @@
 
 #include "e2e/program_run.h"
 #include "platform/number_text.h"
+#include "support/dos_text_lines.h"
 
 namespace velka {
 namespace {
@@ -18,12 +19,7 @@ test::ProgramRun RunWithTone(const test::TempFolder& folder, const std::string& 
   return test::RunVelka(folder, keys, "", nullptr, "--input tone:1000");
 }
 
-std::vector<std::string> CrLfLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) lines.push_back(text.substr(at, end - at));
-  return lines;
-}
+using test::CrLfLines;
 
 TEST(RunOverlays, TheStatusBlockOfTheDefaultsIsInTheTranscript) {
   test::TempFolder folder;
@@ -48,9 +44,7 @@ TEST(RunOverlays, TrackingAThousandHertzToneWritesItsRecords) {
   EXPECT_NE(lines[0].find(" TRK.DAT"), std::string::npos) << lines[0];
   int32_t previous = -1;
   for (size_t k = 2; k < lines.size(); ++k) {
-    std::vector<std::string> fields;
-    std::stringstream in(lines[k]);
-    for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
+    const std::vector<std::string> fields = test::CommaFields(lines[k]);
     ASSERT_EQ(fields.size(), 6u) << lines[k];
     for (const std::string& f : fields) EXPECT_EQ(f, PrintNumber(static_cast<float>(TextValue(f)))) << lines[k];
     // Within one line (125 Hz) of the tone, frame counts rising.

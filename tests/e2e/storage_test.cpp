@@ -15,6 +15,7 @@
 
 #include "e2e/program_run.h"
 #include "platform/headless/screenshot.h"
+#include "support/dos_text_lines.h"
 
 namespace velka::test {
 namespace {
@@ -137,10 +138,7 @@ TEST_F(Storage, APlayedFileIsTrackedIntoTheTrackFile) {
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(Has(run, "Track 8  1000 Hz"));
   // Two header lines, then records: COUNTSPECTRA, TIME, HZ, ...
-  std::vector<std::string> lines;
-  const std::string track = folder.Read("TRK.DAT");
-  for (size_t at = 0, end; (end = track.find("\r\n", at)) != std::string::npos; at = end + 2)
-    lines.push_back(track.substr(at, end - at));
+  const std::vector<std::string> lines = CrLfLines(folder.Read("TRK.DAT"));
   ASSERT_GT(lines.size(), 100u);
   for (size_t k = 2; k < lines.size(); ++k) {
     const size_t first = lines[k].find(',');

@@ -10,6 +10,7 @@
 
 #include "e2e/program_run.h"
 #include "platform/number_text.h"
+#include "support/dos_text_lines.h"
 
 namespace velka::test {
 namespace {
@@ -17,19 +18,6 @@ namespace {
 constexpr double kToneHz = 1300;              // between two lines
 constexpr double kLineHz = 32000.0 / 256;     // FFT 256 at 32000 s/s
 
-std::vector<std::string> Lines(const std::string& file) {
-  std::vector<std::string> lines;
-  for (size_t at = 0, end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2)
-    lines.push_back(file.substr(at, end - at));
-  return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::stringstream in(line);
-  for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
-  return fields;
-}
 
 struct TrackCase {
   const char* what;
@@ -47,12 +35,12 @@ TEST_P(TrackFileByDefault, RecordsTheTonesFrequency) {
                                   "", nullptr, "--input tone:1300");
   ASSERT_EQ(run.status, 0) << run.errors;
   ASSERT_TRUE(folder.Has("TRACK.DAT")) << c.what;
-  const std::vector<std::string> lines = Lines(folder.Read("TRACK.DAT"));
+  const std::vector<std::string> lines = CrLfLines(folder.Read("TRACK.DAT"));
   ASSERT_GT(lines.size(), 2u + 100) << c.what << ": a record a frame, 125 a second";
   EXPECT_NE(lines[0].find(" TRACK.DAT"), std::string::npos) << lines[0];
   EXPECT_EQ(lines[1], " COUNTSPECTRA, TIME, HZ, LEVELpp, LEVELdBpp, EnvePP");
   for (size_t i = 2; i < lines.size(); ++i) {
-    const std::vector<std::string> f = Fields(lines[i]);
+    const std::vector<std::string> f = CommaFields(lines[i]);
     ASSERT_EQ(f.size(), 6u) << lines[i];
     EXPECT_NEAR(TextValue(f[2]), kToneHz, kLineHz) << c.what << ", record " << i - 1 << ": " << lines[i];
   }

@@ -10,7 +10,8 @@
 
 #include "e2e/program_run.h"
 #include "platform/number_text.h"
-#include "render/sound_files.h"
+#include "support/dos_text_lines.h"
+#include "support/sound_files.h"
 
 namespace velka {
 namespace {
@@ -21,12 +22,6 @@ constexpr double kBurstSeconds = 0.06;
 constexpr double kBurstAmplitude = 0.6;  // about 19,660 in sample units
 const std::vector<double> kBursts = {0.5, 1.25, 1.62, 2.4};
 
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::stringstream in(line);
-  for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
-  return fields;
-}
 
 // Near silence (a faint 300 Hz hum) with 1000 Hz bursts of 60 ms.
 bool WriteBursts(const test::TempFolder& folder) {
@@ -50,9 +45,7 @@ void ExpectOneEventPerBurst(const test::TempFolder& folder, const test::ProgramR
   const std::string file = folder.Read("EVENTS.DAT");
   ASSERT_FALSE(file.empty());
   EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
-  std::vector<std::string> lines;
-  for (size_t at = 0, end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2)
-    lines.push_back(file.substr(at, end - at));
+  const std::vector<std::string> lines = test::CrLfLines(file);
   ASSERT_EQ(lines.size(), 2 + kBursts.size()) << file;
   EXPECT_NE(lines[0].find(" EVENTS.DAT"), std::string::npos) << lines[0];
   EXPECT_EQ(lines[1], " N, LABEL, COUNT, DCOUNT, TIMES, DTIMEMS");
@@ -60,7 +53,7 @@ void ExpectOneEventPerBurst(const test::TempFolder& folder, const test::ProgramR
   long previous_count = 0;
   for (size_t k = 0; k < kBursts.size(); ++k) {
     const std::string& line = lines[2 + k];
-    const std::vector<std::string> f = Fields(line);
+    const std::vector<std::string> f = test::CommaFields(line);
     ASSERT_EQ(f.size(), 6u) << line;
     EXPECT_EQ(f[0], PrintInt(static_cast<long>(k + 1))) << line;
     EXPECT_EQ(f[1], "") << "no mark yet: an empty label";

@@ -21,6 +21,7 @@
 #include "display/video.h"
 #include "platform/number_text.h"
 #include "output/run_files_fixture.h"
+#include "support/dos_text_lines.h"
 
 namespace velka {
 namespace {
@@ -69,11 +70,11 @@ class RunFiles : public test::RunOutputsTest {
   NoSink sink;
 };
 
+// The lines of a file that ends with its last CR LF.
 std::vector<std::string> CrLfLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) lines.push_back(text.substr(at, end - at));
-  EXPECT_EQ(at, text.size()) << "text after the last CR LF";
+  std::string rest;
+  std::vector<std::string> lines = test::CrLfLines(text, &rest);
+  EXPECT_EQ(rest, "") << "text after the last CR LF";
   return lines;
 }
 
@@ -93,9 +94,7 @@ TEST_F(RunFiles, TrackingAThousandHertzToneWritesHeaderAndRecords) {
   for (int k = 0; k < 12; ++k) {
     const std::string& record = lines[2 + k];
     // Six numbers, each with its sign blank and trailing blank, comma separated.
-    std::vector<std::string> fields;
-    std::stringstream in(record);
-    for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
+    const std::vector<std::string> fields = test::CommaFields(record);
     ASSERT_EQ(fields.size(), 6u) << record;
     for (const std::string& f : fields) {
       EXPECT_TRUE(f.size() >= 3 && f.front() == ' ' && f.back() == ' ' && IsNumberText(f)) << record;

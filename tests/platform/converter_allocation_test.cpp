@@ -14,7 +14,7 @@
 
 #include "platform/emulated/sound_file_source.h"
 #include "platform/temp_folder.h"
-#include "render/sound_files.h"
+#include "support/sound_files.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VELKA_COUNTS_MALLOC 0

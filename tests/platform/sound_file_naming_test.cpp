@@ -2,7 +2,6 @@
 // the name or the first bytes tell it, and what the decoding libraries print
 // on their own never reaches the terminal.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "platform/quiet_stderr.h"
 #include "platform/sound_file_decode.h"
 #include "platform/temp_folder.h"
+#include "support/stderr_capture.h"
 
 namespace velka {
 namespace {
@@ -61,25 +61,16 @@ TEST(SoundFormat, TheExtensionNamesTheKind) {
 }
 
 TEST(SoundFormat, LibraryChatterDoesNotReachStandardError) {
-  test::TempFolder folder;
-  const std::string captured = folder / "stderr.txt";
-  std::fflush(stderr);
-  const int saved = dup(STDERR_FILENO);
-  const int file = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(file, 0);
-  dup2(file, STDERR_FILENO);
-  close(file);
-  {
-    QuietStderr quiet;
-    std::fputs("[libmpg123] error: chatter through stdio\n", stderr);
-    const char raw[] = "ALSA lib chatter written straight to the descriptor\n";
-    if (write(STDERR_FILENO, raw, sizeof raw - 1) < 0) std::abort();
-  }
-  std::fputs("the program's own line\n", stderr);
-  std::fflush(stderr);
-  dup2(saved, STDERR_FILENO);
-  close(saved);
-  EXPECT_EQ(folder.Read("stderr.txt"), "the program's own line\n");
+  const std::string written = test::StderrOf([] {
+    {
+      QuietStderr quiet;
+      std::fputs("[libmpg123] error: chatter through stdio\n", stderr);
+      const char raw[] = "ALSA lib chatter written straight to the descriptor\n";
+      if (write(STDERR_FILENO, raw, sizeof raw - 1) < 0) std::abort();
+    }
+    std::fputs("the program's own line\n", stderr);
+  });
+  EXPECT_EQ(written, "the program's own line\n");
 }
 
 }  // namespace

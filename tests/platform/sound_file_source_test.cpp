@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/tone_level.h"
+
 namespace velka {
 namespace {
 
@@ -122,17 +124,7 @@ TEST_F(SoundFileSourceTest, LoopsAtTheEnd) {
   EXPECT_EQ(ReadAll(path, 1, 8000, 10), (std::vector<int16_t>{1, 2, 3, 4, 1, 2, 3, 4, 1, 2}));
 }
 
-// The level of `hz` in `x` at `rate`, relative to full scale (a sine of
-// amplitude 1 gives 1), by a plain DFT over a whole number of samples.
-double ToneAmplitude(const std::vector<int16_t>& x, size_t from, size_t count, double hz, int rate) {
-  double re = 0, im = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const double phase = 2 * M_PI * hz * static_cast<double>(i) / rate;
-    re += x[from + i] / 32768.0 * std::cos(phase);
-    im += x[from + i] / 32768.0 * std::sin(phase);
-  }
-  return 2 * std::hypot(re, im) / static_cast<double>(count);
-}
+using test::ToneAmplitude;
 
 double Rms(const std::vector<int16_t>& x, size_t from, size_t count) {
   double sum = 0;

@@ -15,17 +15,13 @@
 #include "output/wav_file.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
+#include "support/tone_level.h"
+#include "support/wav_bytes.h"
 
 namespace velka {
 namespace {
 
-std::string Le16(int16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
-
-std::string Wav(int rate, const std::vector<int16_t>& samples) {
-  std::string data;
-  for (int16_t v : samples) data += Le16(v);
-  return WavHeaderBytes(1, rate, 2, 16, static_cast<int32_t>(kWavHeaderBytes + data.size())) + data;
-}
+using test::MonoWav;
 
 class StreamSourceTest : public ::testing::Test {
  protected:
@@ -86,7 +82,7 @@ class StreamSourceTest : public ::testing::Test {
 TEST_F(StreamSourceTest, TheStreamsSamplesComeInOrderThenItsEndIsSaidAndSilenceFollows) {
   std::vector<int16_t> ramp;
   for (int i = 0; i < 20000; ++i) ramp.push_back(static_cast<int16_t>(i * 3 - 30000));
-  Send(Wav(32000, ramp));
+  Send(MonoWav(32000, ramp));
   std::unique_ptr<StreamSource> source = OpenStream();
   ASSERT_NE(source, nullptr);
   std::string message;
@@ -104,7 +100,7 @@ TEST_F(StreamSourceTest, TheStreamsSamplesComeInOrderThenItsEndIsSaidAndSilenceF
 TEST_F(StreamSourceTest, AStreamAtAnotherRateIsConvertedToTheCards) {
   std::vector<int16_t> tone;
   for (int i = 0; i < 48000; ++i) tone.push_back(static_cast<int16_t>(std::lround(12000 * std::sin(2 * M_PI * 5000.0 * i / 48000))));
-  Send(Wav(48000, tone));
+  Send(MonoWav(48000, tone));
   std::unique_ptr<StreamSource> source = OpenStream();
   ASSERT_NE(source, nullptr);
   std::string message;
@@ -115,17 +111,12 @@ TEST_F(StreamSourceTest, AStreamAtAnotherRateIsConvertedToTheCards) {
   EXPECT_TRUE(source->Finished());
   // One second at 32000 s/s: the 5000 Hz tone at its level over the middle
   // half second, silence after the second.
-  double re = 0, im = 0;
-  for (int i = 8000; i < 24000; ++i) {
-    re += out[i] * std::cos(2 * M_PI * 5000.0 * i / 32000);
-    im += out[i] * std::sin(2 * M_PI * 5000.0 * i / 32000);
-  }
-  EXPECT_NEAR(2 * std::hypot(re, im) / 16000, 12000, 60);
+  EXPECT_NEAR(32768 * test::ToneAmplitude(out, 8000, 16000, 5000.0, 32000), 12000, 60);
   for (int i = 32100; i < 40000; ++i) ASSERT_EQ(out[i], 0) << i;
 }
 
 TEST_F(StreamSourceTest, StreamsThatEndBadlySayWhatHappened) {
-  const std::string whole = Wav(32000, std::vector<int16_t>(3000, 100));
+  const std::string whole = MonoWav(32000, std::vector<int16_t>(3000, 100));
   struct Case {
     std::string bytes;
     std::string row;

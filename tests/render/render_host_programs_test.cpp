@@ -7,7 +7,7 @@
 
 #include "e2e/program_run.h"
 #include "platform/headless/screenshot.h"
-#include "render/sound_files.h"
+#include "support/sound_files.h"
 
 namespace velka::test {
 namespace {
@@ -37,9 +37,8 @@ TEST(RenderHostPrograms, EveryWayALineReachesTheRenderIsSkippedAndNamed) {
                "FFT 512\r\n\"SHELL touch shell_ran\"\r\n\"RUN touch run_ran\"\r\nTALK hello\r\nEDIT X.TXT\r\n");
   folder.Write("OTHER.MY2", "\"SHELL touch load_ran\"\r\nLOAD INNER\r\n");
   folder.Write("INNER.MY2", "\"RUN touch inner_ran\"\r\nCDPLAY 3\r\n");
-  const ProgramRun run =
-      RunInFolder(folder, ShellQuoted(VELKA_PROGRAM) + " --render out.png --input file:tone.wav --commands " +
-                              ShellQuoted("\"SHELL touch commands_ran\"") + " LOAD OTHER 2>errors.txt >/dev/null");
+  const ProgramRun run = RunProgram(folder, "--render out.png --input file:tone.wav --commands " +
+                                                ShellQuoted("\"SHELL touch commands_ran\"") + " LOAD OTHER");
   ASSERT_EQ(run.status, 0) << run.errors;
   for (const char* line : {"SHELL touch shell_ran", "RUN touch run_ran", "TALK hello", "EDIT X.TXT",
                            "SHELL touch load_ran", "RUN touch inner_ran", "CDPLAY 3", "SHELL touch commands_ran"})

@@ -24,16 +24,12 @@
 #include "render/render.h"
 #include "render/render_settings.h"
 #include "render/render_walk.h"
-#include "render/sound_files.h"
+#include "support/sound_files.h"
 
 extern char** environ;
 
 namespace velka::test {
 namespace {
-
-ProgramRun Render(const TempFolder& folder, const std::string& arguments) {
-  return RunInFolder(folder, ShellQuoted(VELKA_PROGRAM) + " " + arguments + " 2>errors.txt >/dev/null");
-}
 
 // The peak frequencies of the CSV's rows that have one.
 std::vector<double> PeakColumn(const std::string& csv) {
@@ -106,7 +102,7 @@ TEST(RenderJobs, EightCoresWriteTheBytesOfOneAcrossFilesAndSettings) {
     std::string outputs[2][2];
     for (int jobs : {1, 8}) {
       const ProgramRun run =
-          Render(folder, "--render j.png --csv j.csv --jobs " + std::to_string(jobs) + " --commands '" + c.commands +
+          RunProgram(folder, "--render j.png --csv j.csv --jobs " + std::to_string(jobs) + " --commands '" + c.commands +
                              "' " + c.extra + " --input file:" + wav);
       ASSERT_EQ(run.status, 0) << run.errors;
       outputs[jobs == 8][0] = ReadAll(folder / "j.png");
@@ -147,7 +143,7 @@ TEST(RenderJobs, AChannelOfAStereoFileAndTheSameSamplesInAnotherFormAgree) {
   std::string first_png, first_csv;
   for (const std::string& input : inputs) {
     SCOPED_TRACE(input);
-    const ProgramRun run = Render(folder, "--render s.png --csv s.csv --jobs 8 --commands 'FFT 512' --input " + input);
+    const ProgramRun run = RunProgram(folder, "--render s.png --csv s.csv --jobs 8 --commands 'FFT 512' --input " + input);
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string png = ReadAll(folder / "s.png"), csv = ReadAll(folder / "s.csv");
     if (first_png.empty()) {

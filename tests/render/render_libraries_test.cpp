@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/program_run.h"
-#include "render/sound_files.h"
+#include "support/sound_files.h"
 
 namespace velka::test {
 namespace {

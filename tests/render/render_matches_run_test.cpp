@@ -16,7 +16,7 @@
 #include "e2e/program_run.h"
 #include "platform/emulated/sound_file_source.h"
 #include "platform/headless/screenshot.h"
-#include "render/sound_files.h"
+#include "support/sound_files.h"
 #include "settings/settings.h"
 
 namespace velka {

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "e2e/program_run.h"
-#include "render/sound_files.h"
+#include "support/sound_files.h"
 
 namespace velka::test {
 namespace {

@@ -11,14 +11,10 @@
 #include "e2e/program_run.h"
 #include "platform/headless/screenshot.h"
 #include "output/wav_file.h"
-#include "render/sound_files.h"
+#include "support/sound_files.h"
 
 namespace velka::test {
 namespace {
-
-ProgramRun Render(const TempFolder& folder, const std::string& arguments) {
-  return RunInFolder(folder, ShellQuoted(VELKA_PROGRAM) + " " + arguments + " 2>errors.txt >/dev/null");
-}
 
 std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
   std::vector<std::vector<std::string>> rows;
@@ -50,7 +46,7 @@ TEST(Render, AToneIsALineAtItsBinsRowAndTheCsvFindsItOnEveryRow) {
   TempFolder folder;
   constexpr int kRate = 32000;
   ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", kRate, 1, kRate * 3, Tone(1000, kRate)));
-  const ProgramRun run = Render(folder, "--render out.png --csv out.csv --commands \"FFT 512\" --input file:tone.wav");
+  const ProgramRun run = RunProgram(folder, "--render out.png --csv out.csv --commands \"FFT 512\" --input file:tone.wav");
   ASSERT_EQ(run.status, 0) << run.errors;
   RgbPicture picture;
   std::string error;
@@ -89,8 +85,8 @@ TEST(Render, AToneIsALineAtItsBinsRowAndTheCsvFindsItOnEveryRow) {
 TEST(Render, WidthPacksTheColumnsAndAxesFrameThePicture) {
   TempFolder folder;
   ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 22050, 1, 22050 * 2, Tone(3000, 22050)));
-  ASSERT_EQ(Render(folder, "--render packed.png --width 40 --input file:tone.wav").status, 0);
-  ASSERT_EQ(Render(folder, "--render axes.png --axes --input file:tone.wav").status, 0);
+  ASSERT_EQ(RunProgram(folder, "--render packed.png --width 40 --input file:tone.wav").status, 0);
+  ASSERT_EQ(RunProgram(folder, "--render axes.png --axes --input file:tone.wav").status, 0);
   RgbPicture packed, axes;
   std::string error;
   ASSERT_TRUE(ReadPng(folder / "packed.png", &packed, &error)) << error;
@@ -104,13 +100,13 @@ TEST(Render, WidthPacksTheColumnsAndAxesFrameThePicture) {
 TEST(Render, TheFilesOwnRateIsAnalysedUnlessTheCommandsChooseOne) {
   TempFolder folder;
   ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 44100, 1, 44100, Tone(15000, 44100)));
-  ASSERT_EQ(Render(folder, "--render a.png --csv a.csv --commands \"FFT 512\" --input file:tone.wav").status, 0);
+  ASSERT_EQ(RunProgram(folder, "--render a.png --csv a.csv --commands \"FFT 512\" --input file:tone.wav").status, 0);
   const auto rows = CsvRows(ReadAll(folder / "a.csv"));
   ASSERT_GT(rows.size(), 3u);
   // At the default 32000 s/s the analysed lines end near 14 kHz; at the
   // file's 44100 s/s they reach 19 kHz.
   EXPECT_NEAR(std::stod(rows[2][1]), 15000, 44100.0 / 512);
-  ASSERT_EQ(Render(folder, "--render b.png --csv b.csv --commands \"FFT 512,SF 32000\" --input file:tone.wav").status, 0);
+  ASSERT_EQ(RunProgram(folder, "--render b.png --csv b.csv --commands \"FFT 512,SF 32000\" --input file:tone.wav").status, 0);
   const auto resampled = CsvRows(ReadAll(folder / "b.csv"));
   ASSERT_GT(resampled.size(), 3u);
   EXPECT_LT(std::stod(resampled[2][1]), 14100);
@@ -129,7 +125,7 @@ TEST_P(RenderAtOwnRate, ThePeakIsTheTonesFrequencyWithinOneLineOnEveryRow) {
   const RateTone c = GetParam();
   TempFolder folder;
   ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", c.rate, 1, c.rate / 2 + 4000, Tone(c.hz, c.rate)));
-  const ProgramRun run = Render(folder, "--render t.png --csv t.csv --axes --commands \"FFT 512,OVL 0\" --input file:tone.wav");
+  const ProgramRun run = RunProgram(folder, "--render t.png --csv t.csv --axes --commands \"FFT 512,OVL 0\" --input file:tone.wav");
   ASSERT_EQ(run.status, 0) << run.errors;
   const auto rows = CsvRows(ReadAll(folder / "t.csv"));
   // Whole frames of 512 samples after the 9 words of silence that lead.
@@ -158,7 +154,7 @@ TEST(Render, ASetRateConvertsTheFileWithNothingFoldedIntoTheBand) {
     const double t = static_cast<double>(i) / 48000;
     return 0.6 * std::sin(2 * M_PI * 21000 * t) + 0.1 * std::sin(2 * M_PI * 5000 * t);
   }));
-  const ProgramRun run = Render(folder, "--render c.png --csv c.csv --axes --commands \"FFT 512,SF 32000\" --input file:two.wav");
+  const ProgramRun run = RunProgram(folder, "--render c.png --csv c.csv --axes --commands \"FFT 512,SF 32000\" --input file:two.wav");
   ASSERT_EQ(run.status, 0) << run.errors;
   const auto rows = CsvRows(ReadAll(folder / "c.csv"));
   // Two seconds at 32000 s/s in frames of 512 after the 9 words of lead.
@@ -174,7 +170,7 @@ TEST(Render, SeveralCommandsOnTheLineAllApply) {
   ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 32000, 1, 32000, Tone(1000, 32000)));
   // FFT 1024 with no overlap: one column per 1024 samples; YSIZE 100.
   for (const char* commands : {"FFT 1024 OVL 0 YSIZE 100", "FFT 1024,OVL 0,YSIZE 100"}) {
-    ASSERT_EQ(Render(folder, std::string("--render c.png --commands \"") + commands + "\" --input file:tone.wav").status, 0)
+    ASSERT_EQ(RunProgram(folder, std::string("--render c.png --commands \"") + commands + "\" --input file:tone.wav").status, 0)
         << commands;
     RgbPicture picture;
     std::string error;
@@ -201,9 +197,9 @@ TEST(Render, ValuelessKeywordsAmongPairsApply) {
       {"FFT 512 WT 2 DB64 0", "FFT 512,WT 2,DB64 0", 224, 512},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(Render(folder, std::string("--render p.png --commands \"") + c.pairs + "\" --input file:tone.wav").status, 0)
+    ASSERT_EQ(RunProgram(folder, std::string("--render p.png --commands \"") + c.pairs + "\" --input file:tone.wav").status, 0)
         << c.pairs;
-    ASSERT_EQ(Render(folder, std::string("--render c.png --commands \"") + c.commas + "\" --input file:tone.wav").status, 0)
+    ASSERT_EQ(RunProgram(folder, std::string("--render c.png --commands \"") + c.commas + "\" --input file:tone.wav").status, 0)
         << c.commas;
     EXPECT_EQ(ReadAll(folder / "p.png"), ReadAll(folder / "c.png")) << c.pairs;
     RgbPicture picture;
@@ -213,8 +209,8 @@ TEST(Render, ValuelessKeywordsAmongPairsApply) {
     EXPECT_NEAR(picture.width, 32000.0 / c.step, 4) << c.pairs;
   }
   // WT 2 took effect: the Hamming window's picture is not the Hanning one's.
-  ASSERT_EQ(Render(folder, "--render h.png --commands \"NYQ FFT 512\" --input file:tone.wav").status, 0);
-  ASSERT_EQ(Render(folder, "--render w.png --commands \"NYQ FFT 512 WT 2\" --input file:tone.wav").status, 0);
+  ASSERT_EQ(RunProgram(folder, "--render h.png --commands \"NYQ FFT 512\" --input file:tone.wav").status, 0);
+  ASSERT_EQ(RunProgram(folder, "--render w.png --commands \"NYQ FFT 512 WT 2\" --input file:tone.wav").status, 0);
   EXPECT_NE(ReadAll(folder / "h.png"), ReadAll(folder / "w.png"));
 }
 
@@ -231,7 +227,7 @@ TEST(Render, DashWritesToStandardOutput) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
     ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 32000, 1, 32000L * c.seconds, Tone(1000, 32000)));
-    ASSERT_EQ(Render(folder, "--render f.png --csv f.csv --jobs 1 --input file:tone.wav").status, 0);
+    ASSERT_EQ(RunProgram(folder, "--render f.png --csv f.csv --jobs 1 --input file:tone.wav").status, 0);
     ProgramRun run = RunInFolder(folder, ShellQuoted(VELKA_PROGRAM) +
                                              " --render - --csv s.csv --jobs 8 --input file:tone.wav >s.png 2>errors.txt");
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -263,8 +259,8 @@ TEST(Render, WithTrackingTheCsvTakesThePeakOfTheBandAndTheColumnMarksIt) {
     const double t = static_cast<double>(i) / kRate;
     return 0.6 * std::sin(2 * M_PI * 3000 * t) + 0.2 * std::sin(2 * M_PI * 1000 * t);
   }));
-  ASSERT_EQ(Render(folder, "--render all.png --csv all.csv --commands \"FFT 512,ENVEMODE 0\" --input file:two.wav").status, 0);
-  const ProgramRun tracked = Render(
+  ASSERT_EQ(RunProgram(folder, "--render all.png --csv all.csv --commands \"FFT 512,ENVEMODE 0\" --input file:two.wav").status, 0);
+  const ProgramRun tracked = RunProgram(
       folder, "--render band.png --csv band.csv --commands 'FFT 512,TRACK 1,\"TRACKSET 500,2000,100\"' --input file:two.wav");
   ASSERT_EQ(tracked.status, 0) << tracked.errors;
   const auto all = CsvRows(ReadAll(folder / "all.csv"));
@@ -302,7 +298,7 @@ TEST_P(RenderErrors, OneLineExitOneAndNoFileLeft) {
   ASSERT_TRUE(WriteSoundFile(folder / "tone.wav", 32000, 1, 32000, Tone(1000, 32000)));
   ASSERT_TRUE(WriteSoundFile(folder / "empty.wav", 32000, 1, 0, Tone(1000, 32000)));
   folder.Write("text.wav", "this is not a sound file\n");
-  const ProgramRun run = Render(folder, GetParam().arguments);
+  const ProgramRun run = RunProgram(folder, GetParam().arguments);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.errors.find(GetParam().message), std::string::npos) << run.errors;
   EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
@@ -363,7 +359,7 @@ TEST(Render, ARateOutsideTheReadRangeIsRefusedOnOneLine) {
     std::string samples(static_cast<size_t>(c.data_bytes), '\0');
     for (size_t i = 0; i < samples.size(); i += 2) samples[i] = static_cast<char>(i * 7);
     folder.Write("odd.wav", WavHeaderBytes(1, c.rate, 2, 16, 44 + c.data_bytes) + samples);
-    const ProgramRun run = Render(folder, "--render o.png --csv o.csv --input file:odd.wav");
+    const ProgramRun run = RunProgram(folder, "--render o.png --csv o.csv --input file:odd.wav");
     EXPECT_EQ(run.status, 1) << c.rate;
     EXPECT_NE(run.errors.find("odd.wav has a sampling rate of " + std::to_string(c.rate) + " Hz"), std::string::npos)
         << run.errors;
@@ -378,7 +374,7 @@ TEST(Render, TheBoundsOfTheReadRangeRender) {
     TempFolder folder;
     const double hz = rate / 8.0 + rate / 100.0;
     ASSERT_TRUE(WriteSoundFile(folder / "edge.wav", rate, 1, 20000, Tone(hz, rate)));
-    const ProgramRun run = Render(folder, "--render e.png --csv e.csv --axes --commands \"FFT 512\" --input file:edge.wav");
+    const ProgramRun run = RunProgram(folder, "--render e.png --csv e.csv --axes --commands \"FFT 512\" --input file:edge.wav");
     ASSERT_EQ(run.status, 0) << rate << " " << run.errors;
     const auto rows = CsvRows(ReadAll(folder / "e.csv"));
     ASSERT_GT(rows.size(), 10u) << rate;
@@ -404,7 +400,7 @@ TEST(Render, FromAPipeTheRenderEqualsTheRenderOfTheFile) {
       return 0.3 * std::sin(2 * M_PI * (500 + 3000 * t) * t) + 0.2 * std::sin(2 * M_PI * 1500 * t);
     }, c.format));
     const std::string options = std::string(" --commands \"") + c.commands + "\"";
-    const ProgramRun file = Render(folder, "--render f.png --csv f.csv" + options + " --input file:in.snd");
+    const ProgramRun file = RunProgram(folder, "--render f.png --csv f.csv" + options + " --input file:in.snd");
     ASSERT_EQ(file.status, 0) << file.errors;
     const ProgramRun pipe = RunInFolder(folder, "cat in.snd | " + ShellQuoted(VELKA_PROGRAM) + " --render p.png --csv p.csv" +
                                                     options + " --input file:- 2>errors.txt >/dev/null");
@@ -455,7 +451,7 @@ TEST(Render, AFullDiskLeavesTheEarlierPictureAsItWas) {
     return static_cast<double>(state >> 8) / (1u << 23) - 1.0;
   }));
   folder.Write("disk/old.png", "the earlier picture");
-  const ProgramRun run = Render(folder, "--render disk/old.png --input file:noise.wav");
+  const ProgramRun run = RunProgram(folder, "--render disk/old.png --input file:noise.wav");
   const std::string kept = ReadAll(folder / "disk/old.png");
   const auto entries = std::distance(std::filesystem::directory_iterator(disk), {});
   umount(disk.c_str());

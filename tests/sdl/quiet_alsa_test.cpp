@@ -4,14 +4,12 @@
 #include "platform/sdl/quiet_alsa.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
-#include "platform/temp_folder.h"
+#include "support/stderr_capture.h"
 
 namespace velka {
 namespace {
@@ -20,19 +18,10 @@ using PcmOpen = int (*)(void**, const char*, int, int);
 
 // What opening an unknown ALSA device writes to stderr.
 std::string ComplaintOfAnUnknownDevice(PcmOpen open_pcm) {
-  test::TempFolder folder;
-  const std::string captured = folder / "stderr.txt";
-  std::fflush(stderr);
-  const int saved = dup(STDERR_FILENO);
-  const int file = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  dup2(file, STDERR_FILENO);
-  close(file);
-  void* pcm = nullptr;
-  EXPECT_NE(open_pcm(&pcm, "velka_no_such_device", 0, 0), 0);
-  std::fflush(stderr);
-  dup2(saved, STDERR_FILENO);
-  close(saved);
-  return folder.Read("stderr.txt");
+  return test::StderrOf([open_pcm] {
+    void* pcm = nullptr;
+    EXPECT_NE(open_pcm(&pcm, "velka_no_such_device", 0, 0), 0);
+  });
 }
 
 TEST(QuietAlsa, AlsasOwnMessagesAreNotWritten) {

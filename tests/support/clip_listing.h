@@ -1,11 +1,11 @@
 // The lines of CLIPS.DAT read back: name, event number, event time, clip
 // start and clip length, comma-separated, CR LF after each.
 #pragma once
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/number_text.h"
+#include "support/dos_text_lines.h"
 
 namespace velka::test {
 
@@ -18,10 +18,8 @@ struct ClipLine {
 // Empty when a line has not five fields.
 inline std::vector<ClipLine> ReadClipLines(const std::string& file) {
   std::vector<ClipLine> lines;
-  for (size_t at = 0, end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    std::stringstream in(file.substr(at, end - at));
-    std::vector<std::string> f;
-    for (std::string piece; std::getline(in, piece, ',');) f.push_back(piece);
+  for (const std::string& line : CrLfLines(file)) {
+    const std::vector<std::string> f = CommaFields(line);
     if (f.size() != 5) return {};
     lines.push_back({f[0], static_cast<long>(TextValue(f[1])), TextValue(f[2]), TextValue(f[3]), TextValue(f[4])});
   }

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/emulated/channel_words.h"
+#include "platform/channel_words.h"
 #include "platform/emulated/stream_layout.h"
 #include "platform/quiet_stderr.h"
 #include "platform/sound_file_decode.h"

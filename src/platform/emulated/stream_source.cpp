@@ -12,7 +12,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "platform/emulated/channel_words.h"
+#include "platform/channel_words.h"
 #include "platform/emulated/stream_layout.h"
 #include "platform/platform.h"
 #include "platform/sound_file_decode.h"

@@ -1,4 +1,4 @@
-#include "platform/emulated/channel_words.h"
+#include "platform/channel_words.h"
 
 #include <algorithm>
 #include <cstddef>
