@@ -7,7 +7,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:?build folder}"
 shift
 
-packages=(build-essential cmake pkg-config libsdl2-dev libsndfile1-dev libpng-dev libsoxr-dev libdeflate-dev
+packages=(build-essential cmake pkg-config libsdl2-dev libsndfile1-dev libpng-dev libsoxr-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev libkissfft-dev libfftw3-dev sox
           unifont xvfb xauth parallel)
 missing=()
