@@ -27,7 +27,6 @@
 #include "acquisition/run_loop.h"
 #include "acquisition/sound_card_driver.h"
 #include "analysis/frame_schedule.h"
-#include "analysis/run_hooks.h"
 #include "control/commands.h"
 #include "control/defaults.h"
 #include "control/refresh.h"
@@ -62,12 +61,22 @@ using namespace velka;
 
 constexpr double kSpanSeconds = 10.0;
 
-// The host of the measured run: quits once the span has passed.
+// The host of the measured run: quits once the span has passed, and notes the
+// allocation count the first time the loop asks after a frame has been
+// analysed (the run loop asks before every block).
 class TimedHost : public Host {
  public:
   TimedHost(Clock* clock, double seconds) : clock_(clock), end_(clock->Seconds() + seconds) {}
   void PollPoint() override {}
-  bool QuitRequested() override { return clock_->Seconds() >= end_; }
+  bool QuitRequested() override {
+    if (!seen_first_frame && SpectraCount > 0) {
+      seen_first_frame = true;
+      at_first_frame = allocations.load(std::memory_order_relaxed);
+    }
+    return clock_->Seconds() >= end_;
+  }
+  bool seen_first_frame = false;
+  long long at_first_frame = 0;
 
  private:
   Clock* clock_;
@@ -77,21 +86,6 @@ class TimedHost : public Host {
 class NoKeys : public Keyboard {
  public:
   int Poll() override { return kNoKey; }
-};
-
-// Notes the allocation count at the first analysed frame of the run.
-class FirstFrame : public FrameHook {
- public:
-  void AfterFrame(const int16_t*, int, const int16_t*, int) override {
-    if (!seen) {
-      seen = true;
-      at_first_frame = allocations.load(std::memory_order_relaxed);
-    }
-    blocks_hint = SpectraCount;
-  }
-  bool seen = false;
-  long long at_first_frame = 0;
-  int32_t blocks_hint = 0;
 };
 
 double CpuSeconds() {
@@ -149,6 +143,8 @@ struct Span {
   double wall = 0;
   int32_t frames = 0;
   int32_t lost = 0;
+  // Heap allocations from the first analysed frame to the end of the run.
+  long long allocations_after_first_frame = 0;
 };
 
 // A run of kSpanSeconds on the wall clock, as StartRun makes it.
@@ -163,6 +159,7 @@ Span TimedRun(LivePc& live) {
   span.wall = live.clock.Seconds() - wall_start;
   span.frames = SpectraCount;
   span.lost = velka::Run.lost_count;
+  span.allocations_after_first_frame = host.seen_first_frame ? allocations.load() - host.at_first_frame : 0;
   Pc().host = nullptr;
   return span;
 }
@@ -203,11 +200,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_live: the emulated PC could not be set up\n");
     return 1;
   }
-  FirstFrame first;
-  SetRunHook(HookSlot::kTrigger, &first);
   const Span span = TimedRun(live);
-  const long long after_start = allocations.load() - first.at_first_frame;
-  SetRunHook(HookSlot::kTrigger, nullptr);
+  const long long after_start = span.allocations_after_first_frame;
   const double wall = span.wall;
   const int32_t frames = span.frames;
 

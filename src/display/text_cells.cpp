@@ -11,16 +11,11 @@ namespace velka {
 
 namespace {
 
-constexpr uint8_t kBlank = ' ';
 
 int TextRowOf(int y) { return y / kCellHeight + 1; }
 
 // The last column of a text row that holds a character; 0 when none does.
-int LastTextColumn(int text_row) {
-  for (int col = kTextColumns; col >= 1; --col)
-    if (Pc().text.CharAt(text_row, col) != kBlank) return col;
-  return 0;
-}
+int LastTextColumn(int text_row) { return Pc().text.LastCharacterColumn(text_row); }
 
 void RedrawCharacters(int text_row) {
   Graphics* graphics = Pc().graphics;

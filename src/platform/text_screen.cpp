@@ -116,6 +116,14 @@ uint8_t TextScreen::CharAt(int row, int col) const {
   return chars_[row - 1][col - 1];
 }
 
+int TextScreen::LastCharacterColumn(int row) const {
+  if (row < 1 || row > kTextRows) return 0;
+  const uint8_t* cells = chars_[row - 1];
+  int col = kTextColumns;
+  while (col >= 1 && cells[col - 1] == kBlank) --col;
+  return col;
+}
+
 int TextScreen::ColourAt(int row, int col) const {
   if (row < 1 || row > kTextRows || col < 1 || col > kTextColumns) return 0;
   return colours_[row - 1][col - 1];

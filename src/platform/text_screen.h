@@ -89,6 +89,9 @@ class TextScreen {
   // Out-of-range cells read as a blank of colour 0.
   uint8_t CharAt(int row, int col) const;
   int ColourAt(int row, int col) const;
+  // The last column of `row` that holds a character other than a blank;
+  // 0 when none does or the row is out of range.
+  int LastCharacterColumn(int row) const;
 
   // Where glyphs are drawn; none in tests that only read the grid back.
   void SetGraphics(Graphics* graphics) { graphics_ = graphics; }

@@ -179,6 +179,38 @@ TEST(TextScreen, ClearRowBlanksOneRowAndLeavesTheCursor) {
   EXPECT_EQ(screen.Col(), 7);
 }
 
+TEST(TextScreen, LastCharacterColumnIsTheLastNonBlankCellOfTheRow) {
+  struct Case {
+    int col;
+    const char* text;
+    int expected;  // the row's last non-blank column after PrintAt(row, col, text)
+  };
+  const Case cases[] = {
+      {1, "", 0},          {1, "x", 1},     {1, " x  ", 2},   {5, "ab cd", 9},
+      {1, "    ", 0},      {80, "z", 80},   {79, "yz", 80},   {40, "\xDB", 40},
+  };
+  for (const Case& c : cases) {
+    TextScreen screen;
+    screen.PrintAt(3, c.col, c.text, 15);
+    EXPECT_EQ(screen.LastCharacterColumn(3), c.expected) << c.col << " '" << c.text << "'";
+    EXPECT_EQ(static_cast<int>(RowText(screen, 3).size()), c.expected);
+    EXPECT_EQ(screen.LastCharacterColumn(2), 0);
+    EXPECT_EQ(screen.LastCharacterColumn(4), 0);
+  }
+  TextScreen screen;
+  screen.PrintAt(kTextRows, 1, "bottom", 15);
+  EXPECT_EQ(screen.LastCharacterColumn(kTextRows), 6);
+  EXPECT_EQ(screen.LastCharacterColumn(0), 0);
+  EXPECT_EQ(screen.LastCharacterColumn(kTextRows + 1), 0);
+  // A scroll moves the row up; a cleared row has none.
+  screen.Locate(kTextRows, 1);
+  screen.NewLine();
+  EXPECT_EQ(screen.LastCharacterColumn(kTextRows - 1), 6);
+  EXPECT_EQ(screen.LastCharacterColumn(kTextRows), 0);
+  screen.ClearRow(kTextRows - 1);
+  EXPECT_EQ(screen.LastCharacterColumn(kTextRows - 1), 0);
+}
+
 TEST(TextScreen, ClearBlanksEverythingAndHomesTheCursor) {
   test::RecordingGraphics graphics;
   TextScreen screen;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <numbers>
 
+#include "platform/emulated/rounded_sine.h"
+
 namespace velka {
 
 bool ToneSource::Start(int rate, std::string*) {
@@ -51,13 +53,25 @@ bool SweepSource::Start(int rate, std::string*) {
 int SweepSource::Read(int16_t* out, int count) {
   const int64_t period = static_cast<int64_t>(kSweepSeconds * rate_);
   const double high = 0.95 * rate_ / 2;
-  for (int i = 0; i < count; ++i) {
-    const double t = static_cast<double>(k_ % period) / period;
-    const double hz = kSweepLowHz + (high - kSweepLowHz) * t;
-    phase_ = std::fmod(phase_ + hz / rate_, 1.0);
-    out[i] = static_cast<int16_t>(std::lround(ToneSource::kToneAmplitude * std::sin(2 * std::numbers::pi * phase_)));
-    ++k_;
+  // The sample number within the sweep, k_ % period, kept by counting.
+  int64_t in_period = k_ % period;
+  constexpr int kPiece = 256;
+  double phases[kPiece];
+  for (int done = 0; done < count; done += kPiece) {
+    const int n = count - done < kPiece ? count - done : kPiece;
+    for (int i = 0; i < n; ++i) {
+      const double t = static_cast<double>(in_period) / period;
+      const double hz = kSweepLowHz + (high - kSweepLowHz) * t;
+      // fmod(next, 1.0) without the call: for 1 <= next < 2 it is next - 1,
+      // which is exact.
+      const double next = phase_ + hz / rate_;
+      phase_ = next >= 0.0 && next < 1.0 ? next : next >= 1.0 && next < 2.0 ? next - 1.0 : std::fmod(next, 1.0);
+      phases[i] = phase_;
+      if (++in_period == period) in_period = 0;
+    }
+    RoundedSines(ToneSource::kToneAmplitude, phases, out + done, n);
   }
+  k_ += count;
   return count;
 }
 
