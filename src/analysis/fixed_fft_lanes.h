@@ -201,12 +201,54 @@ struct Kernels {
     return o;
   }
 
+  // The butterflies of a set of lanes that mixes trivial twiddles with
+  // general ones. The general product and (when present) the 1/sqrt(2)
+  // forms are computed once for all lanes; each lane takes its own
+  // twiddle's W b and overflow marks, and one final sum and difference
+  // serve every lane. For -i the lane takes W b as (v, u) and swaps the
+  // imaginary sum and difference: (Im a - Re b, Im a + Re b), guarded as such.
   template <TwiddleKind kind>
-  static void Overlay(Out& o, V mask, V ar, V ai, V u, V v, const LaneTwiddle<L>& lanes) {
-    const Out t = Compute<kind>(ar, ai, u, v, lanes);
-    o.xr = Select(mask, t.xr, o.xr); o.xi = Select(mask, t.xi, o.xi);
-    o.yr = Select(mask, t.yr, o.yr); o.yi = Select(mask, t.yi, o.yi);
-    o.ovf = Select(mask, t.ovf, o.ovf);
+  static Out ComputeWithTrivial(V ar, V ai, V u, V v, const LaneTwiddle<L>& lanes, const TrivialLanes<L>& t) {
+    V generalOvf = L::Zero(), wr, wi;
+    GeneralProduct<kind>(u, v, lanes, wr, wi, generalOvf);
+    const V trivialLanes = L::Or(L::Or(t.one, t.minusI), L::Or(t.quarter, t.threeQuarter));
+    Out o;
+    o.ovf = L::AndNot(trivialLanes, generalOvf);
+    if (t.hasOne) {
+      wr = Select(t.one, u, wr);
+      wi = Select(t.one, v, wi);
+    }
+    if (t.hasMinusI) {
+      wr = Select(t.minusI, v, wr);
+      wi = Select(t.minusI, u, wi);
+    }
+    if (t.hasQuarter || t.hasThreeQuarter) {
+      V scaledOvf = L::Zero();
+      const V su = ScaleInvSqrt2(u), sv = ScaleInvSqrt2(v);
+      const V sum = AddG(su, sv, scaledOvf), diff = SubG(sv, su, scaledOvf);
+      if (t.hasQuarter) {
+        wr = Select(t.quarter, sum, wr);
+        wi = Select(t.quarter, diff, wi);
+        o.ovf = L::Or(o.ovf, L::And(t.quarter, scaledOvf));
+      }
+      if (t.hasThreeQuarter) {
+        const V negSum = SubG(L::Zero(), sum, scaledOvf);
+        wr = Select(t.threeQuarter, diff, wr);
+        wi = Select(t.threeQuarter, negSum, wi);
+        o.ovf = L::Or(o.ovf, L::And(t.threeQuarter, scaledOvf));
+      }
+    }
+    o.xr = AddG(ar, wr, o.ovf);
+    o.yr = SubG(ar, wr, o.ovf);
+    const V plus = AddG(ai, wi, o.ovf), minus = SubG(ai, wi, o.ovf);
+    if (t.hasMinusI) {
+      o.xi = Select(t.minusI, minus, plus);
+      o.yi = Select(t.minusI, plus, minus);
+    } else {
+      o.xi = plus;
+      o.yi = minus;
+    }
+    return o;
   }
 
   // W butterflies held in registers (a in ar/ai, b in br/bi, lanes in the
@@ -219,13 +261,11 @@ struct Kernels {
   static void InRegistersOf(V& ar, V& ai, V& br, V& bi, const LaneTwiddle<L>& lanes, const TrivialLanes<L>* trivial) {
     int done = 0;
     for (;;) {
-      Out o = Compute<kind>(ar, ai, br, bi, lanes);
-      if constexpr (withTrivial) {
-        if (trivial->hasOne) Overlay<kOne>(o, trivial->one, ar, ai, br, bi, lanes);
-        if (trivial->hasMinusI) Overlay<kMinusI>(o, trivial->minusI, ar, ai, br, bi, lanes);
-        if (trivial->hasQuarter) Overlay<kQuarter>(o, trivial->quarter, ar, ai, br, bi, lanes);
-        if (trivial->hasThreeQuarter) Overlay<kThreeQuarter>(o, trivial->threeQuarter, ar, ai, br, bi, lanes);
-      }
+      Out o;
+      if constexpr (withTrivial)
+        o = ComputeWithTrivial<kind>(ar, ai, br, bi, lanes, *trivial);
+      else
+        o = Compute<kind>(ar, ai, br, bi, lanes);
       const unsigned pending = L::OverflowLanes(o.ovf) & (kAllLanes << done);
       if (done == 0 && pending == 0) {
         ar = o.xr; ai = o.xi; br = o.yr; bi = o.yi;
@@ -245,9 +285,8 @@ struct Kernels {
   static V HalfUp(V v) { return L::Add16(L::template Srai16<1>(v), L::And(v, L::Set16(1))); }
 
   // Calls f.operator()<kind, withTrivial>() for the formula of a set of
-  // lanes. The lanes of the four trivial twiddles, when a set has any, are
-  // costly (every formula present is computed); a set without them pays
-  // nothing.
+  // lanes. The lanes of the four trivial twiddles, when a set has any, cost
+  // the blending of their forms; a set without them pays nothing.
   template <class F>
   static void WithKind(TwiddleKind kind, bool trivial, F&& f) {
     if (trivial) {
