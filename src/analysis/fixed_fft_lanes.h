@@ -278,11 +278,26 @@ struct Kernels {
       bi = TakeLanes(bi, o.yi, done, stop);
       if (stop == W) return;
       ar = HalfUp(ar); ai = HalfUp(ai); br = HalfUp(br); bi = HalfUp(bi);
-      Halve();
+      if (DeferHalving)
+        ++Scale;  // the caller halves the words in memory when it reads them or at its end
+      else
+        Halve();
       done = stop;
     }
   }
   static V HalfUp(V v) { return L::Add16(L::template Srai16<1>(v), L::And(v, L::Set16(1))); }
+  // k halvings in a row: (v + 1) >> 1 taken k times is v / 2^k rounded up,
+  // that is v >> k plus one when any of the k bits shifted out is set.
+  static V HalveTimes(V v, int k) {
+    for (; k > 15; k -= 15) v = HalveTimes(v, 15);
+    const V low = L::And(v, L::Set16(static_cast<int16_t>((1 << k) - 1)));
+    return L::Sub16(L::SraBy16(v, k), L::Lt16(L::Zero(), low));
+  }
+  // While set, an overflow inside InRegistersOf halves only its registers
+  // and counts the halving; the words in memory are left to the caller
+  // (VectorFft's last stages in registers), which halves each of them by
+  // the halvings it missed before it is read again.
+  static inline bool DeferHalving = false;
 
   // Calls f.operator()<kind, withTrivial>() for the formula of a set of
   // lanes. The lanes of the four trivial twiddles, when a set has any, cost
@@ -518,13 +533,30 @@ struct VectorFft {
   // (four steps' a points and b points), so the chunk stays in four
   // registers from loading to storing; between units the lane set only
   // regroups its 8-lane pieces.
+  //
+  // Halvings here are deferred: an overflow halves only the chunk in the
+  // registers and counts the halving. A chunk that is loaded is halved by
+  // the halvings counted since the first chunk (nothing has touched its
+  // words since), and at the end each chunk stored before the last halving
+  // is halved in the second store by the halvings since it was stored.
+  // k halvings in a row are one halving by 2^k rounded up, so every word
+  // comes out as halving the whole working set at each overflow leaves it,
+  // without four stores' worth of memory traffic per halving.
+  static inline int WrittenAt[kMaxPoints / 64];  // Scale when chunk c was stored
+
   static void LastStagesInRegisters(int m) {
     const int blocks = m / 8;
+    const int start = Scale;
     OpenSecondStore();
+    K::DeferHalving = true;
     for (int chunk = 0; chunk < blocks / 8; ++chunk) {
       typename L::V ar, br, ai, bi;
       L::ChunkLoad(Re, ChunkBlocks[chunk], ar, br);
       L::ChunkLoad(Im, ChunkBlocks[chunk], ai, bi);
+      if (const int lift = Scale - start; lift != 0) {
+        ar = K::HalveTimes(ar, lift); ai = K::HalveTimes(ai, lift);
+        br = K::HalveTimes(br, lift); bi = K::HalveTimes(bi, lift);
+      }
       for (int u = 0; u < kUnits; ++u) {
         if (u == 1) {
           L::ToSecondUnit(ar, br);
@@ -538,6 +570,18 @@ struct VectorFft {
       }
       L::ChunkStore(ar, br, OutRe, blocks, chunk);
       L::ChunkStore(ai, bi, OutIm, blocks, chunk);
+      WrittenAt[chunk] = Scale;
+    }
+    K::DeferHalving = false;
+    // Point p of chunk c was stored at p' * blocks + 8 c, eight words, p' = 0..7.
+    for (int chunk = 0; chunk < blocks / 8 && WrittenAt[chunk] != Scale; ++chunk) {
+      const int late = Scale - WrittenAt[chunk];
+      for (int p = 0; p < 8; ++p) {
+        int16_t* re = OutRe + p * blocks + 8 * chunk;
+        int16_t* im = OutIm + p * blocks + 8 * chunk;
+        Narrow::Store(re, Kernels<Narrow>::HalveTimes(Narrow::Load(re), late));
+        Narrow::Store(im, Kernels<Narrow>::HalveTimes(Narrow::Load(im), late));
+      }
     }
     SwitchToSecondStore();
   }
