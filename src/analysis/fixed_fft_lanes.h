@@ -76,20 +76,23 @@ template <class L>
 struct TrivialLanes {
   typename L::V one, minusI, quarter, threeQuarter;
   bool hasOne, hasMinusI, hasQuarter, hasThreeQuarter;
+  bool hasGeneral;  // some lane has a general (or companion) twiddle
   bool Any() const { return hasOne || hasMinusI || hasQuarter || hasThreeQuarter; }
 };
 
 template <class L>
 void BuildTrivialLanes(const Twiddle* w, TrivialLanes<L>& out) {
   alignas(64) int16_t m[4][L::W];
-  bool has[4] = {false, false, false, false};
-  for (int l = 0; l < L::W; ++l)
+  bool has[4] = {false, false, false, false}, general = false;
+  for (int l = 0; l < L::W; ++l) {
     for (int k = 0; k < 4; ++k) {
       const bool on = w[l].kind == static_cast<TwiddleKind>(kOne + k);
       m[k][l] = on ? -1 : 0;
       has[k] |= on;
     }
-  out = {L::Load(m[0]), L::Load(m[1]), L::Load(m[2]), L::Load(m[3]), has[0], has[1], has[2], has[3]};
+    general |= w[l].kind == kGeneral || w[l].kind == kCompanion;
+  }
+  out = {L::Load(m[0]), L::Load(m[1]), L::Load(m[2]), L::Load(m[3]), has[0], has[1], has[2], has[3], general};
 }
 
 template <class L>
@@ -209,11 +212,15 @@ struct Kernels {
   // imaginary sum and difference: (Im a - Re b, Im a + Re b), guarded as such.
   template <TwiddleKind kind>
   static Out ComputeWithTrivial(V ar, V ai, V u, V v, const LaneTwiddle<L>& lanes, const TrivialLanes<L>& t) {
-    V generalOvf = L::Zero(), wr, wi;
-    GeneralProduct<kind>(u, v, lanes, wr, wi, generalOvf);
-    const V trivialLanes = L::Or(L::Or(t.one, t.minusI), L::Or(t.quarter, t.threeQuarter));
+    V wr = L::Zero(), wi = L::Zero();
     Out o;
-    o.ovf = L::AndNot(trivialLanes, generalOvf);
+    o.ovf = L::Zero();
+    if (t.hasGeneral) {  // a set of trivial twiddles alone (the first groups of a short stage) skips it
+      V generalOvf = L::Zero();
+      GeneralProduct<kind>(u, v, lanes, wr, wi, generalOvf);
+      const V trivialLanes = L::Or(L::Or(t.one, t.minusI), L::Or(t.quarter, t.threeQuarter));
+      o.ovf = L::AndNot(trivialLanes, generalOvf);
+    }
     if (t.hasOne) {
       wr = Select(t.one, u, wr);
       wi = Select(t.one, v, wi);
