@@ -264,8 +264,10 @@ struct Kernels {
   // overflowing one keep their results, the registers and the working set
   // in memory are halved, and the rest are computed again: the scalar
   // path's restart of that butterfly, then on to the next.
+  // Always inlined: called out of line, the four registers go through
+  // memory on every call.
   template <TwiddleKind kind, bool withTrivial>
-  static void InRegistersOf(V& ar, V& ai, V& br, V& bi, const LaneTwiddle<L>& lanes, const TrivialLanes<L>* trivial) {
+  [[gnu::always_inline]] static inline void InRegistersOf(V& ar, V& ai, V& br, V& bi, const LaneTwiddle<L>& lanes, const TrivialLanes<L>* trivial) {
     int done = 0;
     for (;;) {
       Out o;
