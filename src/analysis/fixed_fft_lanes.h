@@ -127,7 +127,7 @@ struct Kernels {
   // W b for a general twiddle: wr = q1 + s q2 + q3, wi = s q3 - q2, with
   // s = 1 (kGeneral), -1 (kCompanion) or per lane (kMixed).
   template <TwiddleKind kind>
-  static void GeneralProduct(V u, V v, const LaneTwiddle<L>& w, V& wr, V& wi, V& ovf) {
+  [[gnu::always_inline]] static inline void GeneralProduct(V u, V v, const LaneTwiddle<L>& w, V& wr, V& wi, V& ovf) {
     const V lo = L::UnpackLo16(u, v), hi = L::UnpackHi16(u, v);
     const V q1lo = Round15(L::Madd(lo, w.k1lo)), q1hi = Round15(L::Madd(hi, w.k1hi));
     const V q2lo = Round15(L::Madd(lo, w.k2lo)), q2hi = Round15(L::Madd(hi, w.k2hi));
@@ -176,7 +176,7 @@ struct Kernels {
   // One butterfly per lane, (a, b) -> (a + W b, a - W b), all lanes with the
   // twiddles of `kind`; every guarded operation marks its lane in ovf.
   template <TwiddleKind kind>
-  static Out Compute(V ar, V ai, V u, V v, const LaneTwiddle<L>& lanes) {
+  [[gnu::always_inline]] static inline Out Compute(V ar, V ai, V u, V v, const LaneTwiddle<L>& lanes) {
     Out o;
     o.ovf = L::Zero();
     if constexpr (kind == kMinusI) {
@@ -211,7 +211,7 @@ struct Kernels {
   // serve every lane. For -i the lane takes W b as (v, u) and swaps the
   // imaginary sum and difference: (Im a - Re b, Im a + Re b), guarded as such.
   template <TwiddleKind kind>
-  static Out ComputeWithTrivial(V ar, V ai, V u, V v, const LaneTwiddle<L>& lanes, const TrivialLanes<L>& t) {
+  [[gnu::always_inline]] static inline Out ComputeWithTrivial(V ar, V ai, V u, V v, const LaneTwiddle<L>& lanes, const TrivialLanes<L>& t) {
     V wr = L::Zero(), wi = L::Zero();
     Out o;
     o.ovf = L::Zero();
@@ -264,8 +264,8 @@ struct Kernels {
   // overflowing one keep their results, the registers and the working set
   // in memory are halved, and the rest are computed again: the scalar
   // path's restart of that butterfly, then on to the next.
-  // Always inlined: called out of line, the four registers go through
-  // memory on every call.
+  // Always inlined, as are the formulas it calls: called out of line, the
+  // registers and the results go through memory on every call.
   template <TwiddleKind kind, bool withTrivial>
   [[gnu::always_inline]] static inline void InRegistersOf(V& ar, V& ai, V& br, V& bi, const LaneTwiddle<L>& lanes, const TrivialLanes<L>* trivial) {
     int done = 0;
