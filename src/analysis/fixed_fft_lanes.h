@@ -76,20 +76,23 @@ template <class L>
 struct TrivialLanes {
   typename L::V one, minusI, quarter, threeQuarter;
   bool hasOne, hasMinusI, hasQuarter, hasThreeQuarter;
+  bool hasGeneral;  // some lane has a general (or companion) twiddle
   bool Any() const { return hasOne || hasMinusI || hasQuarter || hasThreeQuarter; }
 };
 
 template <class L>
 void BuildTrivialLanes(const Twiddle* w, TrivialLanes<L>& out) {
   alignas(64) int16_t m[4][L::W];
-  bool has[4] = {false, false, false, false};
-  for (int l = 0; l < L::W; ++l)
+  bool has[4] = {false, false, false, false}, general = false;
+  for (int l = 0; l < L::W; ++l) {
     for (int k = 0; k < 4; ++k) {
       const bool on = w[l].kind == static_cast<TwiddleKind>(kOne + k);
       m[k][l] = on ? -1 : 0;
       has[k] |= on;
     }
-  out = {L::Load(m[0]), L::Load(m[1]), L::Load(m[2]), L::Load(m[3]), has[0], has[1], has[2], has[3]};
+    general |= w[l].kind == kGeneral || w[l].kind == kCompanion;
+  }
+  out = {L::Load(m[0]), L::Load(m[1]), L::Load(m[2]), L::Load(m[3]), has[0], has[1], has[2], has[3], general};
 }
 
 template <class L>
@@ -124,7 +127,7 @@ struct Kernels {
   // W b for a general twiddle: wr = q1 + s q2 + q3, wi = s q3 - q2, with
   // s = 1 (kGeneral), -1 (kCompanion) or per lane (kMixed).
   template <TwiddleKind kind>
-  static void GeneralProduct(V u, V v, const LaneTwiddle<L>& w, V& wr, V& wi, V& ovf) {
+  [[gnu::always_inline]] static inline void GeneralProduct(V u, V v, const LaneTwiddle<L>& w, V& wr, V& wi, V& ovf) {
     const V lo = L::UnpackLo16(u, v), hi = L::UnpackHi16(u, v);
     const V q1lo = Round15(L::Madd(lo, w.k1lo)), q1hi = Round15(L::Madd(hi, w.k1hi));
     const V q2lo = Round15(L::Madd(lo, w.k2lo)), q2hi = Round15(L::Madd(hi, w.k2hi));
@@ -173,7 +176,7 @@ struct Kernels {
   // One butterfly per lane, (a, b) -> (a + W b, a - W b), all lanes with the
   // twiddles of `kind`; every guarded operation marks its lane in ovf.
   template <TwiddleKind kind>
-  static Out Compute(V ar, V ai, V u, V v, const LaneTwiddle<L>& lanes) {
+  [[gnu::always_inline]] static inline Out Compute(V ar, V ai, V u, V v, const LaneTwiddle<L>& lanes) {
     Out o;
     o.ovf = L::Zero();
     if constexpr (kind == kMinusI) {
@@ -201,12 +204,58 @@ struct Kernels {
     return o;
   }
 
+  // The butterflies of a set of lanes that mixes trivial twiddles with
+  // general ones. The general product and (when present) the 1/sqrt(2)
+  // forms are computed once for all lanes; each lane takes its own
+  // twiddle's W b and overflow marks, and one final sum and difference
+  // serve every lane. For -i the lane takes W b as (v, u) and swaps the
+  // imaginary sum and difference: (Im a - Re b, Im a + Re b), guarded as such.
   template <TwiddleKind kind>
-  static void Overlay(Out& o, V mask, V ar, V ai, V u, V v, const LaneTwiddle<L>& lanes) {
-    const Out t = Compute<kind>(ar, ai, u, v, lanes);
-    o.xr = Select(mask, t.xr, o.xr); o.xi = Select(mask, t.xi, o.xi);
-    o.yr = Select(mask, t.yr, o.yr); o.yi = Select(mask, t.yi, o.yi);
-    o.ovf = Select(mask, t.ovf, o.ovf);
+  [[gnu::always_inline]] static inline Out ComputeWithTrivial(V ar, V ai, V u, V v, const LaneTwiddle<L>& lanes, const TrivialLanes<L>& t) {
+    V wr = L::Zero(), wi = L::Zero();
+    Out o;
+    o.ovf = L::Zero();
+    if (t.hasGeneral) {  // a set of trivial twiddles alone (the first groups of a short stage) skips it
+      V generalOvf = L::Zero();
+      GeneralProduct<kind>(u, v, lanes, wr, wi, generalOvf);
+      const V trivialLanes = L::Or(L::Or(t.one, t.minusI), L::Or(t.quarter, t.threeQuarter));
+      o.ovf = L::AndNot(trivialLanes, generalOvf);
+    }
+    if (t.hasOne) {
+      wr = Select(t.one, u, wr);
+      wi = Select(t.one, v, wi);
+    }
+    if (t.hasMinusI) {
+      wr = Select(t.minusI, v, wr);
+      wi = Select(t.minusI, u, wi);
+    }
+    if (t.hasQuarter || t.hasThreeQuarter) {
+      V scaledOvf = L::Zero();
+      const V su = ScaleInvSqrt2(u), sv = ScaleInvSqrt2(v);
+      const V sum = AddG(su, sv, scaledOvf), diff = SubG(sv, su, scaledOvf);
+      if (t.hasQuarter) {
+        wr = Select(t.quarter, sum, wr);
+        wi = Select(t.quarter, diff, wi);
+        o.ovf = L::Or(o.ovf, L::And(t.quarter, scaledOvf));
+      }
+      if (t.hasThreeQuarter) {
+        const V negSum = SubG(L::Zero(), sum, scaledOvf);
+        wr = Select(t.threeQuarter, diff, wr);
+        wi = Select(t.threeQuarter, negSum, wi);
+        o.ovf = L::Or(o.ovf, L::And(t.threeQuarter, scaledOvf));
+      }
+    }
+    o.xr = AddG(ar, wr, o.ovf);
+    o.yr = SubG(ar, wr, o.ovf);
+    const V plus = AddG(ai, wi, o.ovf), minus = SubG(ai, wi, o.ovf);
+    if (t.hasMinusI) {
+      o.xi = Select(t.minusI, minus, plus);
+      o.yi = Select(t.minusI, plus, minus);
+    } else {
+      o.xi = plus;
+      o.yi = minus;
+    }
+    return o;
   }
 
   // W butterflies held in registers (a in ar/ai, b in br/bi, lanes in the
@@ -215,17 +264,17 @@ struct Kernels {
   // overflowing one keep their results, the registers and the working set
   // in memory are halved, and the rest are computed again: the scalar
   // path's restart of that butterfly, then on to the next.
+  // Always inlined, as are the formulas it calls: called out of line, the
+  // registers and the results go through memory on every call.
   template <TwiddleKind kind, bool withTrivial>
-  static void InRegistersOf(V& ar, V& ai, V& br, V& bi, const LaneTwiddle<L>& lanes, const TrivialLanes<L>* trivial) {
+  [[gnu::always_inline]] static inline void InRegistersOf(V& ar, V& ai, V& br, V& bi, const LaneTwiddle<L>& lanes, const TrivialLanes<L>* trivial) {
     int done = 0;
     for (;;) {
-      Out o = Compute<kind>(ar, ai, br, bi, lanes);
-      if constexpr (withTrivial) {
-        if (trivial->hasOne) Overlay<kOne>(o, trivial->one, ar, ai, br, bi, lanes);
-        if (trivial->hasMinusI) Overlay<kMinusI>(o, trivial->minusI, ar, ai, br, bi, lanes);
-        if (trivial->hasQuarter) Overlay<kQuarter>(o, trivial->quarter, ar, ai, br, bi, lanes);
-        if (trivial->hasThreeQuarter) Overlay<kThreeQuarter>(o, trivial->threeQuarter, ar, ai, br, bi, lanes);
-      }
+      Out o;
+      if constexpr (withTrivial)
+        o = ComputeWithTrivial<kind>(ar, ai, br, bi, lanes, *trivial);
+      else
+        o = Compute<kind>(ar, ai, br, bi, lanes);
       const unsigned pending = L::OverflowLanes(o.ovf) & (kAllLanes << done);
       if (done == 0 && pending == 0) {
         ar = o.xr; ai = o.xi; br = o.yr; bi = o.yi;
@@ -238,16 +287,30 @@ struct Kernels {
       bi = TakeLanes(bi, o.yi, done, stop);
       if (stop == W) return;
       ar = HalfUp(ar); ai = HalfUp(ai); br = HalfUp(br); bi = HalfUp(bi);
-      Halve();
+      if (DeferHalving)
+        ++Scale;  // the caller halves the words in memory when it reads them or at its end
+      else
+        Halve();
       done = stop;
     }
   }
   static V HalfUp(V v) { return L::Add16(L::template Srai16<1>(v), L::And(v, L::Set16(1))); }
+  // k halvings in a row: (v + 1) >> 1 taken k times is v / 2^k rounded up,
+  // that is v >> k plus one when any of the k bits shifted out is set.
+  static V HalveTimes(V v, int k) {
+    for (; k > 15; k -= 15) v = HalveTimes(v, 15);
+    const V low = L::And(v, L::Set16(static_cast<int16_t>((1 << k) - 1)));
+    return L::Sub16(L::SraBy16(v, k), L::Lt16(L::Zero(), low));
+  }
+  // While set, an overflow inside InRegistersOf halves only its registers
+  // and counts the halving; the words in memory are left to the caller
+  // (VectorFft's last stages in registers), which halves each of them by
+  // the halvings it missed before it is read again.
+  static inline bool DeferHalving = false;
 
   // Calls f.operator()<kind, withTrivial>() for the formula of a set of
-  // lanes. The lanes of the four trivial twiddles, when a set has any, are
-  // costly (every formula present is computed); a set without them pays
-  // nothing.
+  // lanes. The lanes of the four trivial twiddles, when a set has any, cost
+  // the blending of their forms; a set without them pays nothing.
   template <class F>
   static void WithKind(TwiddleKind kind, bool trivial, F&& f) {
     if (trivial) {
@@ -479,13 +542,30 @@ struct VectorFft {
   // (four steps' a points and b points), so the chunk stays in four
   // registers from loading to storing; between units the lane set only
   // regroups its 8-lane pieces.
+  //
+  // Halvings here are deferred: an overflow halves only the chunk in the
+  // registers and counts the halving. A chunk that is loaded is halved by
+  // the halvings counted since the first chunk (nothing has touched its
+  // words since), and at the end each chunk stored before the last halving
+  // is halved in the second store by the halvings since it was stored.
+  // k halvings in a row are one halving by 2^k rounded up, so every word
+  // comes out as halving the whole working set at each overflow leaves it,
+  // without four stores' worth of memory traffic per halving.
+  static inline int WrittenAt[kMaxPoints / 64];  // Scale when chunk c was stored
+
   static void LastStagesInRegisters(int m) {
     const int blocks = m / 8;
+    const int start = Scale;
     OpenSecondStore();
+    K::DeferHalving = true;
     for (int chunk = 0; chunk < blocks / 8; ++chunk) {
       typename L::V ar, br, ai, bi;
       L::ChunkLoad(Re, ChunkBlocks[chunk], ar, br);
       L::ChunkLoad(Im, ChunkBlocks[chunk], ai, bi);
+      if (const int lift = Scale - start; lift != 0) {
+        ar = K::HalveTimes(ar, lift); ai = K::HalveTimes(ai, lift);
+        br = K::HalveTimes(br, lift); bi = K::HalveTimes(bi, lift);
+      }
       for (int u = 0; u < kUnits; ++u) {
         if (u == 1) {
           L::ToSecondUnit(ar, br);
@@ -499,6 +579,18 @@ struct VectorFft {
       }
       L::ChunkStore(ar, br, OutRe, blocks, chunk);
       L::ChunkStore(ai, bi, OutIm, blocks, chunk);
+      WrittenAt[chunk] = Scale;
+    }
+    K::DeferHalving = false;
+    // Point p of chunk c was stored at p' * blocks + 8 c, eight words, p' = 0..7.
+    for (int chunk = 0; chunk < blocks / 8 && WrittenAt[chunk] != Scale; ++chunk) {
+      const int late = Scale - WrittenAt[chunk];
+      for (int p = 0; p < 8; ++p) {
+        int16_t* re = OutRe + p * blocks + 8 * chunk;
+        int16_t* im = OutIm + p * blocks + 8 * chunk;
+        Narrow::Store(re, Kernels<Narrow>::HalveTimes(Narrow::Load(re), late));
+        Narrow::Store(im, Kernels<Narrow>::HalveTimes(Narrow::Load(im), late));
+      }
     }
     SwitchToSecondStore();
   }
