@@ -18,6 +18,7 @@
 #include "analysis/fixed_fft.h"
 #include "analysis/fixed_fft_vector.h"
 #include "bench/frame_bench.h"
+#include "bench/median_reporter.h"
 
 namespace {
 
@@ -89,31 +90,6 @@ void Fftw(benchmark::State& state, int n, Input input) {
   fftwf_free(out);
 }
 
-// Collects the time per iteration of every benchmark for the closing table:
-// the median over the repetitions when there are several.
-class TableReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const std::string name = run.run_name.str();
-      if (run.run_type == Run::RT_Aggregate) {
-        if (run.aggregate_name == "median") times_[name] = run.GetAdjustedRealTime();
-      } else if (!times_.count(name)) {
-        times_[name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Time(const std::string& name) const {
-    auto it = times_.find(name);
-    return it == times_.end() ? NAN : it->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 std::string Name(const char* who, int n, Input input) {
   return std::string(who) + "/" + std::to_string(n) + "/" + kInputName[input];
 }
@@ -149,7 +125,7 @@ int main(int argc, char** argv) {
   }
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  TableReporter reporter;
+  MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   std::printf("\nReal FFT, ns per frame (median; same run, same frames); kiss/velka and fftw/velka = peer time /\n"
