@@ -79,8 +79,11 @@ inline std::string BenchFolder(const char* name) {
 }
 
 // Keeps the mean real time of each benchmark, in seconds, for a summary.
+// Plain text: a reporter of our own is coloured by default, whatever the
+// terminal, and the summary lines after it are read by scripts.
 class Collecting : public benchmark::ConsoleReporter {
  public:
+  Collecting() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (!run.error_occurred) seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;

@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+// Plain text, as the summary lines after it are read by scripts (a
+// reporter of our own is coloured by default, whatever the terminal).
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
+  MedianReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
