@@ -126,14 +126,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("db96/steps", TableFromSteps, 1, 0);
   benchmark::RegisterBenchmark("db80/entries", TableEntryByEntry, 2, 40);
   benchmark::RegisterBenchmark("db80/steps", TableFromSteps, 2, 40);
-  std::vector<char*> args(argv, argv + argc);
-  std::string repetitions = "--benchmark_repetitions=5", aggregatesOnly = "--benchmark_report_aggregates_only=true",
-              interleave = "--benchmark_enable_random_interleaving=true";
-  args.push_back(repetitions.data());
-  args.push_back(aggregatesOnly.data());
-  args.push_back(interleave.data());
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  InitializeWithRepetitions(argc, argv, 5);
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 

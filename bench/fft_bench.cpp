@@ -109,22 +109,7 @@ int main(int argc, char** argv) {
     }
   }
   RegisterFrameBenchmarks();
-  // Seven repetitions by default, interleaved at random so that a busy
-  // spell of the machine falls on every contender alike; the table shows
-  // the medians.
-  std::vector<char*> args(argv, argv + argc);
-  bool repetitionsGiven = false;
-  for (int i = 1; i < argc; ++i)
-    repetitionsGiven |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-  std::string repetitions = "--benchmark_repetitions=7", aggregatesOnly = "--benchmark_report_aggregates_only=true",
-              interleave = "--benchmark_enable_random_interleaving=true";
-  if (!repetitionsGiven) {
-    args.push_back(repetitions.data());
-    args.push_back(aggregatesOnly.data());
-    args.push_back(interleave.data());
-  }
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  InitializeWithRepetitions(argc, argv, 7);
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 

@@ -34,3 +34,23 @@ class MedianReporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, double> times_;
 };
+
+// Initialises the library with `repetitions` repetitions of every
+// benchmark, interleaved at random so that a busy spell of the machine falls
+// on every contender alike, aggregates only, unless the command line gives
+// its own repetitions.
+inline void InitializeWithRepetitions(int argc, char** argv, int repetitions) {
+  std::vector<char*> args(argv, argv + argc);
+  bool given = false;
+  for (int i = 1; i < argc; ++i) given |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+  static std::string count_option, aggregates = "--benchmark_report_aggregates_only=true",
+                                   interleave = "--benchmark_enable_random_interleaving=true";
+  count_option = "--benchmark_repetitions=" + std::to_string(repetitions);
+  if (!given) {
+    args.push_back(count_option.data());
+    args.push_back(aggregates.data());
+    args.push_back(interleave.data());
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+}
