@@ -1,6 +1,6 @@
 #include "platform/rate_converter.h"
 
-#include <soxr.h>
+#include "platform/sound_libraries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@ const int16_t kSilence[RateConverter::kStepSamples] = {};
 RateConverter::~RateConverter() { Close(); }
 
 void RateConverter::Close() {
-  if (soxr_ != nullptr) soxr_delete(soxr_);
+  if (soxr_ != nullptr) lazy::soxr_delete(soxr_);
   soxr_ = nullptr;
   discard_ = 0;
 }
@@ -34,12 +34,12 @@ bool RateConverter::Open(double from, double to, std::string* message) {
                " samples a second";
     return false;
   }
-  soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+  soxr_io_spec_t io = lazy::soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
   io.flags |= SOXR_NO_DITHER;
-  const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-  const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+  const soxr_quality_spec_t quality = lazy::soxr_quality_spec(SOXR_HQ, 0);
+  const soxr_runtime_spec_t runtime = lazy::soxr_runtime_spec(1);
   soxr_error_t error = nullptr;
-  soxr_ = soxr_create(from, to, 1, &error, &io, &quality, &runtime);
+  soxr_ = lazy::soxr_create(from, to, 1, &error, &io, &quality, &runtime);
   if (soxr_ == nullptr || error != nullptr) {
     *message = std::string("the rate converter cannot be set up: ") + (error != nullptr ? error : "no memory");
     Close();
@@ -54,7 +54,7 @@ bool RateConverter::Open(double from, double to, std::string* message) {
   const int steps = from <= 4 * to ? kShortWarmUpSteps : kLongWarmUpSteps;
   for (int i = 0; i < steps; ++i) {
     size_t used = 0, made = 0;
-    soxr_process(soxr_, kSilence, kStepSamples, &used, out_.data(), out_.size(), &made);
+    lazy::soxr_process(soxr_, kSilence, kStepSamples, &used, out_.data(), out_.size(), &made);
     discard_ -= static_cast<int64_t>(made);
   }
   discard_ += std::llround(static_cast<double>(steps) * kStepSamples * ratio_);
@@ -63,7 +63,7 @@ bool RateConverter::Open(double from, double to, std::string* message) {
 
 std::span<const int16_t> RateConverter::Take(const int16_t* in, size_t count) {
   size_t used = 0, made = 0;
-  soxr_process(soxr_, in, count, &used, out_.data(), out_.size(), &made);
+  lazy::soxr_process(soxr_, in, count, &used, out_.data(), out_.size(), &made);
   size_t first = 0;
   if (discard_ > 0) {
     first = static_cast<size_t>(std::min<int64_t>(discard_, static_cast<int64_t>(made)));

@@ -1,6 +1,6 @@
 #include "platform/sound_file_decode.h"
 
-#include <sndfile.h>
+#include "platform/sound_libraries.h"
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -27,7 +27,7 @@ constexpr int64_t kLargestData = INT32_MAX - 1;
 
 // Why the library refused the file, in a few words that fit the row.
 std::string OpenFailure() {
-  switch (sf_error(nullptr)) {
+  switch (lazy::sf_error(nullptr)) {
     case SF_ERR_UNRECOGNISED_FORMAT: return "not recognised";
     case SF_ERR_MALFORMED_FILE: return "malformed";
     case SF_ERR_UNSUPPORTED_ENCODING: return "an encoding it does not read";
@@ -123,9 +123,9 @@ int32_t SoundFileRate(std::string_view dos_name) {
   if (input < 0) return 0;
   QuietStderr quiet;  // a decoder's complaints about a file it refuses
   SF_INFO info{};
-  SNDFILE* file = sf_open_fd(input, SFM_READ, &info, SF_TRUE);
+  SNDFILE* file = lazy::sf_open_fd(input, SFM_READ, &info, SF_TRUE);
   if (file == nullptr) return 0;
-  sf_close(file);
+  lazy::sf_close(file);
   return info.samplerate > 0 ? info.samplerate : 0;
 }
 
@@ -143,35 +143,35 @@ int Decode(std::string_view dos_name, int channel, int to_rate, DecodedSound* ou
   }
   SF_INFO info{};
   const std::string format = SoundFormatOf(input, dos_name);
-  SNDFILE* file = sf_open_fd(input, SFM_READ, &info, SF_TRUE);
+  SNDFILE* file = lazy::sf_open_fd(input, SFM_READ, &info, SF_TRUE);
   if (file == nullptr) {
     *message = NotASoundFileMessage(dos_name, format);
     return -1;
   }
   if (info.samplerate < kLowestFileRate || info.samplerate > kHighestFileRate) {
     *message = FileRateMessage(dos_name, info.samplerate);
-    sf_close(file);
+    lazy::sf_close(file);
     return -1;
   }
   if (info.channels <= 0 || channel < 1 || channel > info.channels) {
     *message = std::string(dos_name) + " has " + std::to_string(info.channels) + " channel" +
                (info.channels == 1 ? "" : "s") + ", not a channel " + std::to_string(channel);
-    sf_close(file);
+    lazy::sf_close(file);
     return -1;
   }
   std::FILE* temporary = std::tmpfile();
   if (temporary == nullptr) {
     *message = std::string(dos_name) + ": no room for the converted samples";
-    sf_close(file);
+    lazy::sf_close(file);
     return -1;
   }
   // Doubles at full scale 1.0 take integer data of any width exactly; float
   // data beyond full scale is clipped.
-  sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+  lazy::sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
   RateConverter converter;
   const int rate = to_rate > 0 ? to_rate : info.samplerate;
   if (rate != info.samplerate && !converter.Open(info.samplerate, rate, message)) {
-    sf_close(file);
+    lazy::sf_close(file);
     std::fclose(temporary);
     return -1;
   }
@@ -192,7 +192,7 @@ int Decode(std::string_view dos_name, int channel, int to_rate, DecodedSound* ou
     data_bytes += static_cast<int64_t>(part.size()) * 2;
   };
   sf_count_t got;
-  while (ok && data_bytes < kLargestData && (got = sf_readf_double(file, frames.data(), kChunkFrames)) > 0) {
+  while (ok && data_bytes < kLargestData && (got = lazy::sf_readf_double(file, frames.data(), kChunkFrames)) > 0) {
     ChannelWords(frames.data(), static_cast<int>(got), info.channels, channel - 1, samples.data());
     if (converter.Active())
       write(converter.Convert(samples.data(), static_cast<int>(got)));
@@ -201,7 +201,7 @@ int Decode(std::string_view dos_name, int channel, int to_rate, DecodedSound* ou
   }
   if (converter.Active())
     for (std::span<const int16_t> rest; ok && data_bytes < kLargestData && !(rest = converter.Flush()).empty();) write(rest);
-  sf_close(file);
+  lazy::sf_close(file);
   if (!ok || std::fflush(temporary) != 0) {
     std::fclose(temporary);
     *message = std::string(dos_name) + ": no room for the converted samples";

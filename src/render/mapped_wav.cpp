@@ -9,6 +9,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/sound_file_decode.h"
+
 namespace velka {
 
 namespace {
@@ -19,12 +21,19 @@ uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8)
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
-struct WavLayout {
+}  // namespace
+
+struct MappedWav::Layout {
   size_t data_at = 0;
   size_t data_bytes = 0;
+  bool data_whole = false;  // the data chunk's size fits in the file
   int channels = 0;
   uint32_t rate = 0;
 };
+
+namespace {
+
+using WavLayout = MappedWav::Layout;
 
 // The fmt and data chunks of a RIFF WAVE file of 16-bit PCM words.
 bool ReadLayout(const uint8_t* file, size_t size, WavLayout* layout) {
@@ -50,6 +59,7 @@ bool ReadLayout(const uint8_t* file, size_t size, WavLayout* layout) {
       // A data size past the file's end (a file still being written) counts
       // what is there.
       layout->data_bytes = std::min(bytes, size - body);
+      layout->data_whole = bytes <= size - body;
       return true;
     }
     at = body + bytes + (bytes & 1);
@@ -59,14 +69,13 @@ bool ReadLayout(const uint8_t* file, size_t size, WavLayout* layout) {
 
 }  // namespace
 
-MappedWav::~MappedWav() {
-  if (map_ != nullptr) munmap(const_cast<uint8_t*>(map_), map_bytes_);
-}
+MappedWav::~MappedWav() { Unmap(); }
 
-bool MappedWav::Map(const std::string& path, int rate, int channel, int64_t frames) {
+bool MappedWav::MapLayout(const std::string& path, Layout* layout) {
   if constexpr (std::endian::native != std::endian::little) return false;
-  if (path == "-") return false;  // the standard input is read as it comes
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (map_ != nullptr || path == "-") return false;  // the standard input is read as it comes
+  // Not blocking: a FIFO or a device is refused below, never waited on.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 44) {
@@ -78,21 +87,51 @@ bool MappedWav::Map(const std::string& path, int rate, int channel, int64_t fram
   close(fd);
   if (memory == MAP_FAILED) return false;
   const uint8_t* file = static_cast<const uint8_t*>(memory);
-  WavLayout layout;
-  const bool usable = ReadLayout(file, size, &layout) && layout.rate == static_cast<uint32_t>(rate) && channel >= 1 &&
-                      channel <= layout.channels && layout.data_at % 2 == 0 &&
-                      static_cast<int64_t>(layout.data_bytes / (2 * layout.channels)) >= frames;
-  if (!usable) {
+  if (!ReadLayout(file, size, layout) || layout->data_at % 2 != 0) {
     munmap(memory, size);
     return false;
   }
-  madvise(memory, size, MADV_SEQUENTIAL);
   map_ = file;
   map_bytes_ = size;
-  data_ = file + layout.data_at;
-  channels_ = layout.channels;
+  data_ = file + layout->data_at;
+  channels_ = layout->channels;
+  rate_ = static_cast<int>(std::min<uint32_t>(layout->rate, 1u << 30));
+  frames_ = static_cast<int64_t>(layout->data_bytes / (2 * layout->channels));
+  return true;
+}
+
+bool MappedWav::Map(const std::string& path, int rate, int channel, int64_t frames) {
+  Layout layout;
+  if (!MapLayout(path, &layout)) return false;
+  if (layout.rate != static_cast<uint32_t>(rate) || channel < 1 || channel > layout.channels || frames_ < frames) {
+    Unmap();
+    return false;
+  }
+  madvise(const_cast<uint8_t*>(map_), map_bytes_, MADV_SEQUENTIAL);
   channel_ = channel - 1;
   return true;
+}
+
+bool MappedWav::MapWhole(const std::string& path, int channel) {
+  Layout layout;
+  if (!MapLayout(path, &layout)) return false;
+  if (!layout.data_whole || rate_ < kLowestFileRate || rate_ > kHighestFileRate || channel < 1 ||
+      channel > layout.channels || frames_ <= 0) {
+    Unmap();
+    return false;
+  }
+  madvise(const_cast<uint8_t*>(map_), map_bytes_, MADV_SEQUENTIAL);
+  channel_ = channel - 1;
+  return true;
+}
+
+void MappedWav::Unmap() {
+  if (map_ != nullptr) munmap(const_cast<uint8_t*>(map_), map_bytes_);
+  map_ = nullptr;
+  map_bytes_ = 0;
+  data_ = nullptr;
+  rate_ = 0;
+  frames_ = 0;
 }
 
 void MappedWav::Copy(int64_t first, int count, int16_t* out) const {

@@ -20,6 +20,15 @@ class MappedWav {
   // with a `channel` (1-based) and at least `frames` frames; false when it
   // is anything else (it is then read the ordinary way).
   bool Map(const std::string& path, int rate, int channel, int64_t frames);
+  // Maps `path` when it is a whole 16-bit PCM WAV file (its data chunk all
+  // there) at a rate the program takes, with a `channel` and at least one
+  // frame: a file whose rate and length are then known without a sound
+  // file library. Rate() and Frames() say them.
+  bool MapWhole(const std::string& path, int channel);
+  int Rate() const { return rate_; }
+  int64_t Frames() const { return frames_; }
+
+  struct Layout;  // where the file's fmt and data chunks put its words
 
   // Samples first..first+count-1 of the channel into `out`.
   void Copy(int64_t first, int count, int16_t* out) const;
@@ -34,6 +43,11 @@ class MappedWav {
   int channels_ = 1;
   int channel_ = 0;  // 0-based
   size_t released_ = 0;  // bytes of the mapping already given back
+  int rate_ = 0;
+  int64_t frames_ = 0;  // whole frames of the data chunk
+
+  bool MapLayout(const std::string& path, Layout* layout);
+  void Unmap();
 };
 
 }  // namespace velka

@@ -76,18 +76,28 @@ bool WholeFileState() {
   return st.SPECMODE >= 2 || st.DITHER > 0 || EventClipsOn();
 }
 
+// The file read the ordinary way, in order; "-": the sound comes on
+// standard input, read once to its end.
+bool OpenSource(const RenderRequest& request, std::unique_ptr<SoundFileSource>* source, std::string* error) {
+  *source = request.input_path == "-"
+                ? SoundFileSource::OpenStream(STDIN_FILENO, "on standard input", request.channel, error)
+                : SoundFileSource::Open(request.input_path, request.channel, error);
+  return *source != nullptr;
+}
+
 }  // namespace
 
 int RenderFile(const RenderRequest& request, std::string* error) {
   std::string message;
-  // "-": the sound comes on standard input, read once to its end.
-  std::unique_ptr<SoundFileSource> source =
-      request.input_path == "-" ? SoundFileSource::OpenStream(STDIN_FILENO, "on standard input", request.channel, &message)
-                                : SoundFileSource::Open(request.input_path, request.channel, &message);
-  if (source == nullptr) {
-    *error = message;
-    return 1;
-  }
+  // A whole 16-bit PCM WAV file is mapped and its rate and length read from
+  // its header; the sound file library is needed only for a file of
+  // another kind, or when the file is converted to another rate.
+  MappedWav mapped;
+  const bool whole_wav = mapped.MapWhole(request.input_path, request.channel);
+  std::unique_ptr<SoundFileSource> source;
+  if (!whole_wav && !OpenSource(request, &source, error)) return 1;
+  const int file_rate = whole_wav ? mapped.Rate() : source->FileRate();
+  const int64_t file_frames = whole_wav ? mapped.Frames() : source->FileFrames();
   // The interpreter and the setup files need the platform's text screen and
   // DOS services; with no keys, any question gets an empty reply.
   HeadlessOptions headless;
@@ -96,18 +106,19 @@ int RenderFile(const RenderRequest& request, std::string* error) {
     *error = message;
     return 1;
   }
-  if (!PrepareRenderSettings(request, source->FileRate(), error)) return 1;
+  if (!PrepareRenderSettings(request, file_rate, error)) return 1;
 
   const SettingsBlock& st = Settings;
   const int rate = static_cast<int>(std::lround(st.SF));
-  if (!source->Start(rate, &message)) {
+  if (whole_wav && rate != file_rate && !OpenSource(request, &source, error)) return 1;
+  if (source != nullptr && !source->Start(rate, &message)) {
     *error = message;
     return 1;
   }
   // The samples expected: the file's, at the rate analysed. A file at the
   // analysed rate holds exactly these; a converted one about these.
-  const int64_t expected = static_cast<int64_t>(
-      std::ceil(static_cast<double>(source->FileFrames()) * rate / source->FileRate()));
+  const int64_t expected =
+      static_cast<int64_t>(std::ceil(static_cast<double>(file_frames) * rate / file_rate));
   const int threads = request.jobs > 0 ? request.jobs : AvailableCores();
   std::string clips_folder;
   if (!request.clips_folder.empty()) {
@@ -123,8 +134,8 @@ int RenderFile(const RenderRequest& request, std::string* error) {
   // A 16-bit PCM WAV file at the analysed rate is read where it lies, in
   // any order; anything else is read and converted in order by the source,
   // to its end.
-  MappedWav mapped;
-  const bool in_place = source->FileRate() == rate && mapped.Map(request.input_path, rate, request.channel, expected);
+  const bool in_place =
+      whole_wav ? rate == file_rate : file_rate == rate && mapped.Map(request.input_path, rate, request.channel, expected);
   const BlockPlan plan = PlanBlocks(in_place ? expected : -1, expected);
   StreamReader read;
   if (in_place) {
@@ -205,7 +216,7 @@ int RenderFile(const RenderRequest& request, std::string* error) {
     return 1;
   }
   if (request.axes) {
-    const IndexedPicture picture = PictureWithAxes(shown, request, store.Columns(), source->FileRate());
+    const IndexedPicture picture = PictureWithAxes(shown, request, store.Columns(), file_rate);
     if (!WriteIndexedPng(picture, request.png_path, threads, error)) return 1;
   } else {
     // The rows go to the encoder straight from the store.

@@ -1,6 +1,6 @@
 #include "platform/emulated/sound_file_source.h"
 
-#include <sndfile.h>
+#include "platform/sound_libraries.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -71,7 +71,7 @@ long long HeaderRate(int fd) {
 }  // namespace
 
 SoundFileSource::~SoundFileSource() {
-  if (file_ != nullptr) sf_close(file_);
+  if (file_ != nullptr) lazy::sf_close(file_);
   if (fd_ >= 0) close(fd_);
 }
 
@@ -100,7 +100,7 @@ std::unique_ptr<SoundFileSource> SoundFileSource::OpenDescriptor(int fd, const s
   SNDFILE* file = nullptr;
   {
     QuietStderr quiet;  // the decoders' own complaints; the outcome is said below
-    file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+    file = lazy::sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
   }
   if (file == nullptr) {
     *message = NotASoundFileMessage(path, SoundFormatOf(fd, path));
@@ -127,7 +127,7 @@ std::unique_ptr<SoundFileSource> SoundFileSource::OpenDescriptor(int fd, const s
   // Everything is read as doubles at full scale 1.0, which integer data of
   // any width fills exactly, and converted here; float data beyond full
   // scale is clipped.
-  sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+  lazy::sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
   source->file_rate_ = info.samplerate;
   source->file_frames_ = info.frames;
   source->channels_ = info.channels;
@@ -191,7 +191,7 @@ std::unique_ptr<SoundFileSource> SoundFileSource::OpenStream(int input_fd, const
 }
 
 bool SoundFileSource::Start(int rate, std::string* message) {
-  sf_seek(file_, 0, SEEK_SET);
+  lazy::sf_seek(file_, 0, SEEK_SET);
   frames_in_chunk_ = 0;
   next_frame_ = 0;
   file_ended_ = false;
@@ -205,15 +205,15 @@ bool SoundFileSource::Start(int rate, std::string* message) {
 }
 
 sf_count_t SoundFileSource::ReadFrames() {
-  return pcm16_ ? sf_readf_short(file_, words_.data(), kChunkFrames)
-                : sf_readf_double(file_, frames_.data(), kChunkFrames);
+  return pcm16_ ? lazy::sf_readf_short(file_, words_.data(), kChunkFrames)
+                : lazy::sf_readf_double(file_, frames_.data(), kChunkFrames);
 }
 
 bool SoundFileSource::ReadChunk(bool loop) {
   if (file_ended_) return false;
   sf_count_t got = ReadFrames();
   if (got <= 0 && loop) {  // the end: round again from the start
-    sf_seek(file_, 0, SEEK_SET);
+    lazy::sf_seek(file_, 0, SEEK_SET);
     got = ReadFrames();
   }
   if (got <= 0) {

@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sndfile.h>
+#include "platform/sound_libraries.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -123,7 +123,7 @@ void StreamSource::Finish(const std::string& message) {
 
 void StreamSource::Decode() {
   SF_INFO info{};
-  SNDFILE* file = sf_open_fd(inner_read_, SFM_READ, &info, SF_FALSE);
+  SNDFILE* file = lazy::sf_open_fd(inner_read_, SFM_READ, &info, SF_FALSE);
   if (file == nullptr) {
     const int64_t rate = header_rate_.load(std::memory_order_acquire);
     if (stopping_.load())
@@ -136,19 +136,19 @@ void StreamSource::Decode() {
   }
   if (info.samplerate < kLowestFileRate || info.samplerate > kHighestFileRate || info.channels <= 0 ||
       channel_ >= info.channels) {
-    sf_close(file);
+    lazy::sf_close(file);
     Finish(info.samplerate < kLowestFileRate || info.samplerate > kHighestFileRate
                ? RateMessage(info.samplerate)
                : name_ + " has " + std::to_string(info.channels) + " channel(s), not a channel " +
                      std::to_string(channel_ + 1));
     return;
   }
-  sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+  lazy::sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
   file_rate_.store(info.samplerate, std::memory_order_release);
   std::vector<double> frames(static_cast<size_t>(kDecodeFrames) * info.channels);
   int16_t words[kDecodeFrames];
   while (!stopping_.load(std::memory_order_acquire)) {
-    const sf_count_t got = sf_readf_double(file, frames.data(), kDecodeFrames);
+    const sf_count_t got = lazy::sf_readf_double(file, frames.data(), kDecodeFrames);
     if (got <= 0) break;
     ChannelWords(frames.data(), static_cast<int>(got), info.channels, channel_, words);
     // Into the queue, waiting for room while a run takes from it.
@@ -163,7 +163,7 @@ void StreamSource::Decode() {
       at += room;
     }
   }
-  sf_close(file);
+  lazy::sf_close(file);
   // The bytes of a frame cut off at the end, which the decoder dropped.
   while (!pumped_.load(std::memory_order_acquire) && !stopping_.load(std::memory_order_acquire)) Pause();
   StreamLayout layout;
