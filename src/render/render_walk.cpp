@@ -6,6 +6,7 @@
 #include "acquisition/block_conditioning.h"
 #include "acquisition/capture_ring.h"
 #include "analysis/envelope.h"
+#include "analysis/fixed_fft.h"
 #include "analysis/frame_schedule.h"
 #include "analysis/spectrum.h"
 #include "analysis/tracking.h"
@@ -184,6 +185,13 @@ std::vector<Stretch> CutStretches(const BlockPlan& plan, int workers) {
     s.end_column = i + 1 == count ? -1 : ColumnsBefore(plan, s.end_block);
   }
   return stretches;
+}
+
+void PrepareSharedTables() {
+  // A frame of silence: its transform is thrown away, the tables stay.
+  int16_t frame[kFftMaxLength + 2] = {};
+  const int length = std::clamp<int>(Settings.FFT, 2, kFftMaxLength);
+  RealFft(frame, length);
 }
 
 int64_t WalkBlocks(const BlockPlan& plan, const Stretch& stretch, const StreamReader& read, ColumnStore* store,

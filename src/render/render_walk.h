@@ -52,6 +52,11 @@ struct Stretch {
 // file is too short to share.
 std::vector<Stretch> CutStretches(const BlockPlan& plan, int workers);
 
+// Builds now the tables the analysis builds on its first frame (the FFT's
+// for the frame length in force), so that worker processes forked
+// afterwards share them instead of each building its own.
+void PrepareSharedTables();
+
 // Walks `stretch`: its columns into `store` (Put from first_column, or Add
 // when `append`), its CSV rows into `csv` (null: none). `done` is told the
 // samples read so far after each block (may be empty); when it returns

@@ -1,6 +1,8 @@
 #include "render/render_workers.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -23,24 +25,53 @@ extern "C" void OnQuit(int) { quit_asked = 1; }
 struct WorkerReport {
   std::atomic<int64_t> read{0};  // samples read so far
   int64_t columns = -1;          // columns made, when done
+  bool failed = false;           // its rows or columns could not all be written
 };
 
 struct Worker {
   pid_t pid = -1;
   std::FILE* rows = nullptr;  // its CSV rows
-  bool done = false;
+  bool done = false;      // ended and waited for
+  bool reported = false;  // said it is done (it then only ends)
 };
 
+// Every worker that has not said it is done is stopped and waited for; one
+// that has is only reaped if it has ended already: the rest of its end is
+// the system's, and need not hold up the picture.
 void StopAll(std::vector<Worker>& workers) {
   for (Worker& w : workers)
-    if (w.pid > 0 && !w.done) kill(w.pid, SIGKILL);
+    if (w.pid > 0 && !w.done && !w.reported) kill(w.pid, SIGKILL);
   for (Worker& w : workers) {
     if (w.pid <= 0 || w.done) continue;
+    if (w.reported) {
+      int status = 0;
+      waitpid(w.pid, &status, WNOHANG);
+      continue;
+    }
     int status = 0;
     while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
     }
     w.done = true;
   }
+}
+
+// The cores the program may run on, the one it runs on first: worker i is
+// placed on the i-th of them, so that no worker starts on the program's own
+// core (or another worker's) and waits there until the system moves it.
+std::vector<int> CoresInTurn(const cpu_set_t& allowed) {
+  std::vector<int> cores;
+  const int own = sched_getcpu();
+  if (own >= 0 && CPU_ISSET(own, &allowed)) cores.push_back(own);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &allowed) && cpu != own) cores.push_back(cpu);
+  return cores;
+}
+
+void PlaceOn(pid_t pid, int core) {
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(core, &one);
+  sched_setaffinity(pid, sizeof one, &one);
 }
 
 void CloseRows(std::vector<Worker>& workers) {
@@ -51,27 +82,31 @@ void CloseRows(std::vector<Worker>& workers) {
 // The worker's whole life: its stretch, then out without the program's
 // exit handlers (the files it shares with the program are the program's).
 [[noreturn]] void RunWorker(const BlockPlan& plan, const Stretch& stretch, const StreamReader& read,
-                            ColumnStore* store, std::FILE* rows, WorkerReport* report, int gate) {
+                            ColumnStore* store, std::FILE* rows, WorkerReport* report, int done,
+                            const cpu_set_t* allowed) {
   signal(SIGINT, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  // The workers wait until the program has started all of them: a worker
-  // that began at once would take the core the program forks the next
-  // one on.
-  char nothing;
-  while (::read(gate, &nothing, 1) < 0 && errno == EINTR) {
-  }
-  close(gate);
+  // The program has placed it on a core of its own; after its first block
+  // it may move again.
+  bool placed = allowed != nullptr;
   const int64_t from = stretch.first_block == 0 ? 0 : stretch.first_block * plan.block;
-  const int64_t columns = WalkBlocks(plan, stretch, read, store, false, rows, [report, from](int64_t at) {
+  const int64_t columns = WalkBlocks(plan, stretch, read, store, false, rows, [&](int64_t at) {
     report->read.store(std::max<int64_t>(0, at - from), std::memory_order_relaxed);
+    if (placed) sched_setaffinity(0, sizeof *allowed, allowed);
+    placed = false;
     return true;
   });
   const bool written = rows == nullptr || (std::fflush(rows) == 0 && std::ferror(rows) == 0);
   report->columns = columns;
-  _exit(written && !store->Failed() ? 0 : 1);
+  report->failed = !written || store->Failed();
+  // One byte: done. The program need not wait for this process to end.
+  const char one = 1;
+  while (write(done, &one, 1) < 0 && errno == EINTR) {
+  }
+  _exit(report->failed ? 1 : 0);
 }
 
 }  // namespace
@@ -104,11 +139,16 @@ bool WalkSideBySide(const BlockPlan& plan, const std::vector<Stretch>& stretches
   sigaddset(&quit, SIGINT);
   sigaddset(&quit, SIGTERM);
   sigprocmask(SIG_BLOCK, &quit, &previous);
+  PrepareSharedTables();
   std::fflush(nullptr);
-  // Closed by the program once every worker is started (see RunWorker).
-  int gate[2] = {-1, -1};
-  bool ok = pipe2(gate, O_CLOEXEC) == 0;
+  // A byte from each worker that is done; the end of the pipe before all
+  // came says that one ended without it.
+  int done[2] = {-1, -1};
+  bool ok = pipe2(done, O_CLOEXEC) == 0;
   if (!ok) *error = "cannot start the render's workers: " + std::string(std::strerror(errno));
+  cpu_set_t allowed;
+  const bool placed = sched_getaffinity(0, sizeof allowed, &allowed) == 0;
+  const std::vector<int> cores = placed ? CoresInTurn(allowed) : std::vector<int>();
   // The program walks the first stretch itself; a worker each the others.
   for (size_t i = 1; i < n && ok; ++i) {
     if (csv != nullptr && (workers[i].rows = std::tmpfile()) == nullptr) {
@@ -118,8 +158,9 @@ bool WalkSideBySide(const BlockPlan& plan, const std::vector<Stretch>& stretches
     }
     const pid_t pid = fork();
     if (pid == 0) {
-      close(gate[1]);
-      RunWorker(plan, stretches[i], read, store, workers[i].rows, &reports[i], gate[0]);
+      close(done[0]);
+      RunWorker(plan, stretches[i], read, store, workers[i].rows, &reports[i], done[1],
+                cores.empty() ? nullptr : &allowed);
     }
     if (pid < 0) {
       *error = "cannot start the render's workers: " + std::string(std::strerror(errno));
@@ -127,9 +168,9 @@ bool WalkSideBySide(const BlockPlan& plan, const std::vector<Stretch>& stretches
       break;
     }
     workers[i].pid = pid;
+    if (!cores.empty()) PlaceOn(pid, cores[i % cores.size()]);
   }
-  for (int end : gate)
-    if (end >= 0) close(end);
+  if (done[1] >= 0) close(done[1]);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   workers[0].done = true;
   auto read_so_far = [&] {
@@ -151,38 +192,53 @@ bool WalkSideBySide(const BlockPlan& plan, const std::vector<Stretch>& stretches
   }
 
   size_t finished = 1;
+  bool ended_early = false;  // a worker ended without saying it was done
   while (ok && finished < n) {
     if (quit_asked != 0) {
       *error = "interrupted: nothing written";
       ok = false;
       break;
     }
-    int status = 0;
-    // With a progress bar, a look at the workers every 50 ms; without,
-    // a wait for the next one to end (a signal ends the wait too).
-    const pid_t pid = waitpid(-1, &status, progress ? WNOHANG : 0);
-    if (pid == 0 || (pid < 0 && errno == EINTR)) {
-      if (progress) {
-        progress(read_so_far());
-        usleep(50000);
-      }
-      continue;
+    // With a progress bar, a look at the workers every 50 ms; without, a
+    // wait for the next byte (a signal ends the wait too).
+    if (progress) {
+      pollfd ready{done[0], POLLIN, 0};
+      const int events = poll(&ready, 1, 50);
+      progress(read_so_far());
+      if (events == 0 || (events < 0 && errno == EINTR)) continue;
     }
-    if (pid < 0) {
-      *error = "the render's workers were lost: " + std::string(std::strerror(errno));
-      ok = false;
+    char bytes[64];
+    const ssize_t got = ::read(done[0], bytes, std::min(sizeof bytes, n - finished));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ended_early = true;
       break;
     }
-    for (size_t i = 1; i < n; ++i) {
-      if (workers[i].pid != pid) continue;
-      workers[i].done = true;
-      ++finished;
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        *error = WIFSIGNALED(status) ? "a worker of the render was stopped (signal " + std::to_string(WTERMSIG(status)) +
-                                           "): nothing written"
-                                     : "a worker of the render failed: nothing written";
-        ok = false;
-      }
+    finished += static_cast<size_t>(got);
+  }
+  for (size_t i = 1; i < n; ++i) workers[i].reported = ok && !ended_early && reports[i].columns >= 0;
+  // Who ended without a word, and how.
+  for (size_t i = 1; ok && ended_early && i < n; ++i) {
+    if (workers[i].pid <= 0) continue;
+    int status = 0;
+    while (waitpid(workers[i].pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    workers[i].done = true;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      *error = WIFSIGNALED(status) ? "a worker of the render was stopped (signal " + std::to_string(WTERMSIG(status)) +
+                                         "): nothing written"
+                                   : "a worker of the render failed: nothing written";
+      ok = false;
+    }
+  }
+  if (ok && ended_early) {
+    *error = "the render's workers were lost: nothing written";
+    ok = false;
+  }
+  for (size_t i = 1; ok && i < n; ++i) {
+    if (reports[i].failed) {
+      *error = "a worker of the render failed: nothing written";
+      ok = false;
     }
   }
   StopAll(workers);
@@ -208,6 +264,7 @@ bool WalkSideBySide(const BlockPlan& plan, const std::vector<Stretch>& stretches
   }
   if (ok) store->SetColumns(static_cast<int>(columns));
   CloseRows(workers);
+  if (done[0] >= 0) close(done[0]);
   munmap(shared, sizeof(WorkerReport) * n);
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGTERM, &old_term, nullptr);
