@@ -23,6 +23,8 @@ namespace {
 // ahead of it: shorter stretches would spend their time on those.
 constexpr int64_t kMinStretchBlocks = 64;
 constexpr int64_t kStretchPerLeadIn = 8;
+// Frames analysed in about the time the program takes to fork a worker.
+constexpr int64_t kFramesAFork = 40;
 
 // A live block is read this many words before its end, so every block
 // begins with the last words of the one before it; the render hands the
@@ -176,11 +178,32 @@ int64_t LeadInBlocks(const BlockPlan& plan) {
 std::vector<Stretch> CutStretches(const BlockPlan& plan, int workers) {
   const int64_t least = std::max(kMinStretchBlocks, kStretchPerLeadIn * LeadInBlocks(plan));
   const int64_t count = std::clamp<int64_t>(plan.blocks / least, 1, std::max(workers, 1));
+  // The workers are forked one after the other and the program walks the
+  // first stretch itself once all are: stretch i starts about i forks after
+  // the first worker's, the first stretch last. Each is shorter by the
+  // blocks walked in the forks before it starts, so that all end about
+  // together. A fork costs about as long as analysing kFramesAFork frames;
+  // no stretch is cut shorter than `least`.
+  const SettingsBlock& st = Settings;
+  const int64_t step = std::max<int>(st.Xstep >= 1 ? st.Xstep : st.FFT, 1);
+  const int64_t frames_a_block = std::max<int64_t>(1, plan.count / step);
+  int64_t fork_blocks = (kFramesAFork + frames_a_block - 1) / frames_a_block;
+  // Start of stretch i, in blocks walked: the first stretch's count - 1
+  // forks, stretch i's i - 1.
+  auto start = [count](int64_t i) { return i == 0 ? count - 1 : i - 1; };
+  int64_t starts = 0;
+  for (int64_t i = 0; i < count; ++i) starts += start(i);
+  // All end after `finish` blocks: stretch i holds finish - start(i) * fork_blocks.
+  auto finish = [&] { return (plan.blocks + starts * fork_blocks) / count; };
+  while (fork_blocks > 0 && finish() - (count - 1) * fork_blocks < least) --fork_blocks;
+  const int64_t end = finish();
   std::vector<Stretch> stretches(static_cast<size_t>(count));
+  int64_t first = 0;
   for (int64_t i = 0; i < count; ++i) {
     Stretch& s = stretches[static_cast<size_t>(i)];
-    s.first_block = plan.blocks * i / count;
-    s.end_block = i + 1 == count ? plan.blocks : plan.blocks * (i + 1) / count;
+    s.first_block = first;
+    s.end_block = i + 1 == count ? plan.blocks : first + end - start(i) * fork_blocks;
+    first = s.end_block;
     s.first_column = ColumnsBefore(plan, s.first_block);
     s.end_column = i + 1 == count ? -1 : ColumnsBefore(plan, s.end_block);
   }
