@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <cstdio>
 
 #include "platform/whole_file.h"
 #include "render/side_by_side.h"
@@ -18,6 +19,9 @@ namespace {
 // against one stream), small enough that each thread's buffers stay small
 // and a picture of a minute already has bands for several threads.
 constexpr size_t kBandBytes = 64 * 1024;
+
+// The file's buffer: a picture of a minute goes out in one write.
+constexpr size_t kWriteBufferBytes = 256 * 1024;
 
 struct Band {
   int first = 0;
@@ -115,6 +119,8 @@ bool WritePngRows(const PngRows& picture, const std::string& path, int threads, 
     *error = file.Error();
     return false;
   }
+  // The chunks go out in few large writes rather than two for each band.
+  if (file.Stream() != nullptr) setvbuf(file.Stream(), nullptr, _IOFBF, kWriteBufferBytes);
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> header;
   Put32(&header, static_cast<uint32_t>(picture.width));
