@@ -1,9 +1,9 @@
 #include "platform/rate_converter.h"
 
-#include "platform/sound_libraries.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/sound_libraries.h"
 
 namespace velka {
 

@@ -1,6 +1,5 @@
 #include "platform/sound_file_decode.h"
 
-#include "platform/sound_libraries.h"
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/quiet_stderr.h"
 #include "platform/rate_converter.h"
+#include "platform/sound_libraries.h"
 #include "platform/user_file.h"
 
 namespace velka {

@@ -3,9 +3,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <new>
-#include <cstdio>
 
 #include "platform/whole_file.h"
 #include "render/side_by_side.h"

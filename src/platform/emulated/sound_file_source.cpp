@@ -1,7 +1,5 @@
 #include "platform/emulated/sound_file_source.h"
 
-#include "platform/sound_libraries.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 #include "platform/emulated/stream_layout.h"
 #include "platform/quiet_stderr.h"
 #include "platform/sound_file_decode.h"
+#include "platform/sound_libraries.h"
 #include "platform/user_file.h"
 
 namespace velka {

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include "platform/sound_libraries.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "platform/emulated/stream_layout.h"
 #include "platform/platform.h"
 #include "platform/sound_file_decode.h"
+#include "platform/sound_libraries.h"
 
 namespace velka {
 
