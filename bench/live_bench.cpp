@@ -63,11 +63,14 @@ constexpr double kSpanSeconds = 10.0;
 
 // The host of the measured run: quits once the span has passed, and notes the
 // allocation count the first time the loop asks after a frame has been
-// analysed (the run loop asks before every block).
+// analysed (the run loop asks before every block). It has no window to serve
+// and no keys to take in, so the card sleeps once until each block is in, or
+// until the span ends.
 class TimedHost : public Host {
  public:
   TimedHost(Clock* clock, double seconds) : clock_(clock), end_(clock->Seconds() + seconds) {}
   void PollPoint() override {}
+  double LongestCardWait() override { return end_ - clock_->Seconds(); }
   bool QuitRequested() override {
     if (!seen_first_frame && SpectraCount > 0) {
       seen_first_frame = true;

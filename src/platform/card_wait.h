@@ -12,12 +12,14 @@ class CardWait {
  public:
   virtual ~CardWait() = default;
   // Idles until about `words` more words have reached the ring, never longer
-  // than kMaxCardWaitSeconds; at once when no transfer runs.
+  // than the host's LongestCardWait (kMaxCardWaitSeconds without a host); at
+  // once when no transfer runs.
   virtual void WaitForWords(int words) = 0;
 };
 
-// The longest single wait, so that window events, refreshes and keys are
-// still taken in at least 60 times a second.
+// The longest single wait of a host that serves a window or a key script, so
+// that window events, refreshes and keys are still taken in at least 60 times
+// a second.
 inline constexpr double kMaxCardWaitSeconds = 1.0 / 60;
 
 }  // namespace velka

@@ -3,6 +3,8 @@
 // step the virtual clock, and tell when the user asked to quit.
 #pragma once
 
+#include "platform/card_wait.h"
+
 namespace velka {
 
 class Host {
@@ -20,6 +22,12 @@ class Host {
     (void)seconds;
     return false;
   }
+  // The longest the run may sleep between two poll points while it waits for
+  // the sound card. A window takes in its events and shows its screen at its
+  // poll points, and a headless run steps its clock there, so by default the
+  // wait is cut at kMaxCardWaitSeconds; a host with nothing to serve between
+  // blocks lets the card sleep once until the block is complete.
+  virtual double LongestCardWait() { return kMaxCardWaitSeconds; }
 };
 
 }  // namespace velka

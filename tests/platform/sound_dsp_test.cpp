@@ -405,5 +405,45 @@ TEST_F(SoundDspTest, CardWaitSleepsForTheMissingWordsAtTheRate) {
   EXPECT_EQ(pc->card_position, nullptr);
 }
 
+// The bound of one wait is the host's: a host that serves a window or a key
+// script keeps 1/60 s; one with nothing to serve between blocks lets the card
+// sleep once for all the missing words, up to its own bound.
+class BoundedHost : public testing::StepHost {
+ public:
+  BoundedHost(testing::StepClock* clock, double longest) : StepHost(clock), longest_(longest) {}
+  double LongestCardWait() override { return longest_; }
+
+ private:
+  double longest_;
+};
+
+TEST_F(SoundDspTest, CardWaitIsBoundedByTheHost) {
+  ProgramDma(0x54 + 1, 64);
+  for (uint8_t b : {0x42, 0x3E, 0x80, 0xBE, 0x10, 0x0F, 0x00}) Write(b);  // 16000 s/s, mono
+  ASSERT_TRUE(card->Dsp().Running());
+  struct Case {
+    const char* host;
+    double longest;  // < 0: the step host's own bound
+    int words;
+    double slept;
+  };
+  const Case cases[] = {
+      {"window-like host", -1, 16000, 1.0 / 60},
+      {"window-like host, short wait", -1, 99, 100.0 / 16000},
+      {"nothing to serve", 2.0, 16000, 16001.0 / 16000},
+      {"nothing to serve, bound reached", 0.5, 16000, 0.5},
+      {"nothing to serve, a second less one word", 2.0, 15999, 1.0},
+  };
+  for (const Case& c : cases) {
+    testing::StepHost plain(&clock);
+    BoundedHost bounded(&clock, c.longest);
+    pc->host = c.longest < 0 ? static_cast<Host*>(&plain) : &bounded;
+    const double start = clock.now;
+    card->Dsp().WaitForWords(c.words);
+    EXPECT_DOUBLE_EQ(clock.now - start, c.slept) << c.host;
+  }
+  pc->host = nullptr;
+}
+
 }  // namespace
 }  // namespace velka

@@ -203,8 +203,9 @@ void SoundDsp::WaitForWords(int words) {
   const uint16_t rate = input_ ? input_rate_ : output_rate_;
   if (!running_ || rate == 0 || words <= 0 || pc_.clock == nullptr) return;
   const double frames = stereo_ ? (words + 1) / 2 : words;
+  const double longest = pc_.host != nullptr ? pc_.host->LongestCardWait() : kMaxCardWaitSeconds;
   // One frame more, so that the block is surely complete at the next read.
-  pc_.clock->Sleep(std::min((frames + 1) / rate, kMaxCardWaitSeconds));
+  pc_.clock->Sleep(std::min((frames + 1) / rate, longest));
 }
 
 int64_t SoundDsp::WordsMoved() { return dma_.Channel(high_channel_).words_moved; }

@@ -63,7 +63,7 @@ class SoundDsp : public PortDevice, public DmaRequester, public CardWait, public
   void Out(IoPort port, uint8_t value) override;
   void BeforeCountRead() override;
   // Sleeps on the clock for the time `words` more words take at the rate in
-  // use (stereo: two words a frame), bounded by kMaxCardWaitSeconds.
+  // use (stereo: two words a frame), bounded by the host's LongestCardWait.
   void WaitForWords(int words) override;
   // The words its DMA channel has moved since the channel was programmed.
   int64_t WordsMoved() override;

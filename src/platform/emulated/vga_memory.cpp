@@ -224,11 +224,30 @@ void VgaMemory::PixelWrites(uint32_t first, int step, const int16_t* colours, in
   if (count <= 0) return;
   const WriteForm clear = FormOf(0x00, gc), set = FormOf(0xFF, gc);
   const uint32_t keep_clear = AllPlanes(clear.select & gc.BitMask()), keep_set = AllPlanes(set.select & gc.BitMask());
-  uint32_t planes = kPlaneBytes[map_mask & 0x0F];
-  uint32_t offset = first;
-  for (int i = 0; i < count; ++i, offset += static_cast<uint32_t>(step)) {
-    latches_ = WritePixel(planes_[offset & kOffsetMask], clear, set, keep_clear, keep_set, planes, colours[i]);
-    planes = kPlaneBytes[0x0F];  // each pixel ends with the map mask at 0x0F
+  // The first pixel goes through the map mask in force; every later one
+  // through all four planes (each pixel ends with the map mask at 0x0F).
+  latches_ = WritePixel(planes_[first & kOffsetMask], clear, set, keep_clear, keep_set, kPlaneBytes[map_mask & 0x0F],
+                        colours[0]);
+  uint32_t offset = first + static_cast<uint32_t>(step);
+  if (clear.function == 0 && set.function == 0) {
+    // The ALU passes the value through (the drawing's own state): with all
+    // four planes each write is the latches with the kept bits replaced, so
+    // the pixel is the old word with the bit-mask bits of the clear value,
+    // then of the set value in the colour's planes.
+    const uint32_t cleared_bits = clear.value & keep_clear, set_bits = set.value & keep_set;
+    uint32_t latches = latches_;
+    for (int i = 1; i < count; ++i, offset += static_cast<uint32_t>(step)) {
+      uint32_t& word = planes_[offset & kOffsetMask];
+      latches = word;
+      const uint32_t cleared = cleared_bits | (latches & ~keep_clear);
+      const uint32_t colour_planes = kPlaneBytes[colours[i] & 0x0F];
+      word = (cleared & ~colour_planes) | ((set_bits | (latches & ~keep_set)) & colour_planes);
+    }
+    latches_ = latches;
+  } else {
+    for (int i = 1; i < count; ++i, offset += static_cast<uint32_t>(step))
+      latches_ = WritePixel(planes_[offset & kOffsetMask], clear, set, keep_clear, keep_set, kPlaneBytes[0x0F],
+                            colours[i]);
   }
   changes_ += 2 * static_cast<uint64_t>(count);
 }
