@@ -55,23 +55,16 @@ void StopAll(std::vector<Worker>& workers) {
   }
 }
 
-// The cores the program may run on, the one it runs on first: worker i is
-// placed on the i-th of them, so that no worker starts on the program's own
-// core (or another worker's) and waits there until the system moves it.
-std::vector<int> CoresInTurn(const cpu_set_t& allowed) {
-  std::vector<int> cores;
+// The cores a worker may start on: those the program may run on but its
+// own, so that no worker starts behind the program (which walks the first
+// stretch itself) and waits there until the system moves it. The system
+// still chooses among the rest, so a core busy with another program is
+// passed by. False when there is no other core.
+bool CoresButOwn(const cpu_set_t& allowed, cpu_set_t* others) {
+  *others = allowed;
   const int own = sched_getcpu();
-  if (own >= 0 && CPU_ISSET(own, &allowed)) cores.push_back(own);
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-    if (CPU_ISSET(cpu, &allowed) && cpu != own) cores.push_back(cpu);
-  return cores;
-}
-
-void PlaceOn(pid_t pid, int core) {
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(core, &one);
-  sched_setaffinity(pid, sizeof one, &one);
+  if (own >= 0 && CPU_ISSET(own, others)) CPU_CLR(own, others);
+  return CPU_COUNT(others) > 0 && CPU_COUNT(others) < CPU_COUNT(&allowed);
 }
 
 void CloseRows(std::vector<Worker>& workers) {
@@ -89,8 +82,8 @@ void CloseRows(std::vector<Worker>& workers) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  // The program has placed it on a core of its own; after its first block
-  // it may move again.
+  // The program has kept it off the program's own core; after its first
+  // block it may go anywhere again.
   bool placed = allowed != nullptr;
   const int64_t from = stretch.first_block == 0 ? 0 : stretch.first_block * plan.block;
   const int64_t columns = WalkBlocks(plan, stretch, read, store, false, rows, [&](int64_t at) {
@@ -148,7 +141,8 @@ bool WalkSideBySide(const BlockPlan& plan, const std::vector<Stretch>& stretches
   if (!ok) *error = "cannot start the render's workers: " + std::string(std::strerror(errno));
   cpu_set_t allowed;
   const bool placed = sched_getaffinity(0, sizeof allowed, &allowed) == 0;
-  const std::vector<int> cores = placed ? CoresInTurn(allowed) : std::vector<int>();
+  cpu_set_t others;
+  const bool apart = placed && CoresButOwn(allowed, &others);
   // The program walks the first stretch itself; a worker each the others.
   for (size_t i = 1; i < n && ok; ++i) {
     if (csv != nullptr && (workers[i].rows = std::tmpfile()) == nullptr) {
@@ -160,7 +154,7 @@ bool WalkSideBySide(const BlockPlan& plan, const std::vector<Stretch>& stretches
     if (pid == 0) {
       close(done[0]);
       RunWorker(plan, stretches[i], read, store, workers[i].rows, &reports[i], done[1],
-                cores.empty() ? nullptr : &allowed);
+                apart ? &allowed : nullptr);
     }
     if (pid < 0) {
       *error = "cannot start the render's workers: " + std::string(std::strerror(errno));
@@ -168,7 +162,7 @@ bool WalkSideBySide(const BlockPlan& plan, const std::vector<Stretch>& stretches
       break;
     }
     workers[i].pid = pid;
-    if (!cores.empty()) PlaceOn(pid, cores[i % cores.size()]);
+    if (apart) sched_setaffinity(pid, sizeof others, &others);
   }
   if (done[1] >= 0) close(done[1]);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
