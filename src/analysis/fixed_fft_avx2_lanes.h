@@ -68,6 +68,7 @@ struct Avx2Lanes {
   static V UnpackLo16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }
   static V UnpackHi16(V a, V b) { return _mm256_unpackhi_epi16(a, b); }
   template <int n> static V Srai16(V a) { return _mm256_srai_epi16(a, n); }
+  static V SraBy16(V a, int n) { return _mm256_sra_epi16(a, _mm_cvtsi32_si128(n)); }
   template <int n> static V Srli16(V a) { return _mm256_srli_epi16(a, n); }
   template <int n> static V Srai32(V a) { return _mm256_srai_epi32(a, n); }
   template <int n> static V Srli32(V a) { return _mm256_srli_epi32(a, n); }

@@ -347,8 +347,8 @@ struct Kernels {
   }
   // While set, an overflow inside InRegistersOf halves only its registers
   // and counts the halving; the words in memory are left to the caller
-  // (VectorFft's last stages in registers), which halves each of them by
-  // the halvings it missed before it is read again.
+  // (VectorFft's stages and its last stages in registers), which halves
+  // each of them by the halvings it missed before it is read again.
   static inline bool DeferHalving = false;
 
   // Calls f.operator()<kind, withTrivial>() for the formula of a set of
@@ -564,24 +564,73 @@ struct VectorFft {
     }
   }
 
+  // The stages of span 8 and up run with deferred halvings: an overflow
+  // halves only the butterflies in the registers and counts the halving.
+  // Level[v] is the scale of the W words at W v in Re and Im as they are in
+  // memory; the words are brought up by the halvings they missed (k in a
+  // row are one halving by 2^k rounded up) as they are loaded, so every
+  // butterfly reads what halving the whole working set at each overflow
+  // would have left there, and at the end of the stages all words are
+  // brought up in memory for the last stages.
+  static inline int Level[kMaxPoints / 8];
+
+  static typename L::V Lifted(const int16_t* at, int level) {
+    const typename L::V v = L::Load(at);
+    return level == Scale ? v : K::HalveTimes(v, Scale - level);
+  }
+  // Vector v of Re and Im brought up to the current scale in memory.
+  static void Settle(int v) {
+    if (Level[v] == Scale) return;
+    L::Store(Re + v * W, Lifted(Re + v * W, Level[v]));
+    L::Store(Im + v * W, Lifted(Im + v * W, Level[v]));
+    Level[v] = Scale;
+  }
+
+  // A unit of a stage of span below W holds the words of vectors 2v and
+  // 2v + 1 (its W butterflies are whole groups of 2h points).
   static void ShortStage(int m, int si) {
     for (int v = 0; v < m / 2 / W; ++v) {
       const Unit& unit = ShortUnits[si][v];
+      Settle(2 * v);
+      Settle(2 * v + 1);
       K::Butterflies(unit.ar, unit.ai, unit.br, unit.bi, unit.kind, unit.lanes,
                      unit.trivial.Any() ? &unit.trivial : nullptr);
+      Level[2 * v] = Level[2 * v + 1] = Scale;
     }
   }
 
+  // A stage of span W or more, group by group: one formula per group, the
+  // butterflies of the group in registers.
   static void Stage(int m, int h) {
     const int groups = m / (2 * h);
     for (int g = 0; g < groups; ++g) {
-      const TwiddleKind kind = StageKind[groups - 1 + g];
       const LaneTwiddle<L>& lanes = StageWide[groups - 1 + g];
       const int base = g * 2 * h;
-      for (int k = base; k < base + h; k += W)
-        K::Butterflies(Contiguous(Re + k), Contiguous(Im + k), Contiguous(Re + k + h), Contiguous(Im + k + h),
-                       kind, lanes, nullptr);
+      K::WithKind(StageKind[groups - 1 + g], false, [&]<TwiddleKind k, bool t>() {
+        for (int a = base; a < base + h; a += W) {
+          const int b = a + h, va = a / W, vb = b / W;
+          typename L::V xr = Lifted(Re + a, Level[va]), xi = Lifted(Im + a, Level[va]);
+          typename L::V yr = Lifted(Re + b, Level[vb]), yi = Lifted(Im + b, Level[vb]);
+          K::template InRegistersOf<k, t>(xr, xi, yr, yi, lanes, nullptr);
+          L::Store(Re + a, xr); L::Store(Im + a, xi);
+          L::Store(Re + b, yr); L::Store(Im + b, yi);
+          Level[va] = Level[vb] = Scale;
+        }
+      });
     }
+  }
+
+  static void Stages(int m) {
+    for (int v = 0; v < m / W; ++v) Level[v] = Scale;
+    K::DeferHalving = true;
+    for (int h = m / 2; h >= 8; h >>= 1) {
+      if (h >= W)
+        Stage(m, h);
+      else
+        ShortStage(m, W / 2 / h - 1);
+    }
+    K::DeferHalving = false;
+    for (int v = 0; v < m / W; ++v) Settle(v);
   }
 
   // With 32 lanes the three units of a chunk each hold all 64 points of it
@@ -720,12 +769,7 @@ struct VectorFft {
     PrepareTables(m);
     HalveRun = L::HalveWords;  // the whole working set is halved with this path's vectors
     LoadFrame(buffer, m);
-    for (int h = m / 2; h >= 8; h >>= 1) {
-      if (h >= W)
-        Stage(m, h);
-      else
-        ShortStage(m, W / 2 / h - 1);
-    }
+    Stages(m);
     LastStages(m);  // ends bit-reversed in the second store
     SplitEnds();
     SplitBins(m);
