@@ -102,6 +102,17 @@ struct Avx2Lanes {
     Store(p + 16, _mm256_permute2x128_si256(lo, hi, 0x31));
   }
 
+  // Vectors lo and hi (32 words from 32 v) to the a and b points of unit v
+  // of the stage of span 8 (si 0), lane l the butterfly 16 v + l; and back.
+  static void ToShortUnit(int, V lo, V hi, V& a, V& b) {
+    a = _mm256_permute2x128_si256(lo, hi, 0x20);
+    b = _mm256_permute2x128_si256(lo, hi, 0x31);
+  }
+  static void FromShortUnit(int, V a, V b, int16_t* p) {
+    Store(p, _mm256_permute2x128_si256(a, b, 0x20));
+    Store(p + 16, _mm256_permute2x128_si256(a, b, 0x31));
+  }
+
   static V Reverse(V x) {
     const V inHalf = _mm256_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1,
                                       14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1);

@@ -125,6 +125,28 @@ struct Avx512Lanes {
     a = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kFirst), hi);
     b = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kSecond), hi);
   }
+  // Vectors lo and hi (64 words from 64 v) to the a and b points of unit v
+  // of a stage of span 16 (si 0) or 8 (si 1), lane l the butterfly 32 v + l;
+  // and back.
+  static void ToShortUnit(int si, V lo, V hi, V& a, V& b) {
+    if (si == 0) {
+      a = _mm512_shuffle_i64x2(lo, hi, 0x44);
+      b = _mm512_shuffle_i64x2(lo, hi, 0xEE);
+    } else {
+      a = _mm512_shuffle_i64x2(lo, hi, 0x88);
+      b = _mm512_shuffle_i64x2(lo, hi, 0xDD);
+    }
+  }
+  static void FromShortUnit(int si, V a, V b, int16_t* p) {
+    if (si == 0) {
+      Store(p, _mm512_shuffle_i64x2(a, b, 0x44));
+      Store(p + 32, _mm512_shuffle_i64x2(a, b, 0xEE));
+    } else {
+      Store(p, _mm512_permutex2var_epi64(a, _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11), b));
+      Store(p + 32, _mm512_permutex2var_epi64(a, _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15), b));
+    }
+  }
+
   // Points (0 1 2 3 | 4 5 6 7) to (0 1 4 5 | 2 3 6 7), a piece per point.
   static void ToSecondUnit(V& a, V& b) {
     const V na = _mm512_shuffle_i64x2(a, b, 0x44), nb = _mm512_shuffle_i64x2(a, b, 0xEE);

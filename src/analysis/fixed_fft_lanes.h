@@ -588,13 +588,27 @@ struct VectorFft {
 
   // A unit of a stage of span below W holds the words of vectors 2v and
   // 2v + 1 (its W butterflies are whole groups of 2h points).
+  // Lane sets that can regroup two whole vectors into a unit's a and b
+  // points (L::ToShortUnit / FromShortUnit) load and store them whole.
   static void ShortStage(int m, int si) {
     for (int v = 0; v < m / 2 / W; ++v) {
       const Unit& unit = ShortUnits[si][v];
-      Settle(2 * v);
-      Settle(2 * v + 1);
-      K::Butterflies(unit.ar, unit.ai, unit.br, unit.bi, unit.kind, unit.lanes,
-                     unit.trivial.Any() ? &unit.trivial : nullptr);
+      const TrivialLanes<L>* trivial = unit.trivial.Any() ? &unit.trivial : nullptr;
+      if constexpr (requires(typename L::V x) { L::ToShortUnit(0, x, x, x, x); }) {
+        const int p = 2 * v * W;
+        K::WithKind(unit.kind, trivial != nullptr, [&]<TwiddleKind k, bool t>() {
+          typename L::V xr, yr, xi, yi;
+          L::ToShortUnit(si, Lifted(Re + p, Level[2 * v]), Lifted(Re + p + W, Level[2 * v + 1]), xr, yr);
+          L::ToShortUnit(si, Lifted(Im + p, Level[2 * v]), Lifted(Im + p + W, Level[2 * v + 1]), xi, yi);
+          K::template InRegistersOf<k, t>(xr, xi, yr, yi, unit.lanes, trivial);
+          L::FromShortUnit(si, xr, yr, Re + p);
+          L::FromShortUnit(si, xi, yi, Im + p);
+        });
+      } else {
+        Settle(2 * v);
+        Settle(2 * v + 1);
+        K::Butterflies(unit.ar, unit.ai, unit.br, unit.bi, unit.kind, unit.lanes, trivial);
+      }
       Level[2 * v] = Level[2 * v + 1] = Scale;
     }
   }
@@ -731,6 +745,12 @@ struct VectorFft {
   static void SplitBins(int m) {
     const int last = m / 2 - 1;
     int k0 = SplitRun<L>(m, 1);
+    if (k0 <= last && last - (W - 1) >= 1) {
+      // The bins left over in one unit of W lanes ending at the last bin.
+      const int start = last - (W - 1);
+      K::SplitUnit(m, start, SplitK1, SplitT, SplitC, k0 - start);
+      return;
+    }
     k0 = SplitRun<Mid>(m, k0);
     k0 = SplitRun<Narrow>(m, k0);
     if (k0 <= last) {
