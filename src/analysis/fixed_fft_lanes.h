@@ -7,6 +7,9 @@
 // the lanes from that one on are computed again from memory as it now is,
 // exactly as the scalar path restarts that butterfly and goes on. So the
 // output is the scalar path's bit for bit, and no lane leaves the vectors.
+// Where the halvings are deferred (the stages, and the last three stages
+// with 32 lanes), only the registers are halved at once and each word in
+// memory is brought up by the halvings it missed before it is read again.
 //
 // Everything here has internal linkage: each translation unit that includes
 // this header (one per instruction set) gets its own copy, compiled for its
