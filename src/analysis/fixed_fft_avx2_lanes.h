@@ -61,10 +61,14 @@ struct Avx2Lanes {
   static V Madd(V a, V b) { return _mm256_madd_epi16(a, b); }
   static V MulLo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
   static V MulHi16(V a, V b) { return _mm256_mulhi_epi16(a, b); }
+  // <a b>15 in 16 bits (rounded to nearest, ties upward, like Round15).
+  static constexpr bool kRoundingMultiply = true;
+  static V MulRound15(V a, V b) { return _mm256_mulhrs_epi16(a, b); }
   static V Packs32(V a, V b) { return _mm256_packs_epi32(a, b); }
   static V UnpackLo16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }
   static V UnpackHi16(V a, V b) { return _mm256_unpackhi_epi16(a, b); }
   template <int n> static V Srai16(V a) { return _mm256_srai_epi16(a, n); }
+  static V SraBy16(V a, int n) { return _mm256_sra_epi16(a, _mm_cvtsi32_si128(n)); }
   template <int n> static V Srli16(V a) { return _mm256_srli_epi16(a, n); }
   template <int n> static V Srai32(V a) { return _mm256_srai_epi32(a, n); }
   template <int n> static V Srli32(V a) { return _mm256_srli_epi32(a, n); }
@@ -82,6 +86,33 @@ struct Avx2Lanes {
       Store(p + n, _mm256_add_epi16(_mm256_srai_epi16(v, 1), _mm256_and_si256(v, one)));
     }
   }
+  // 16 (even, odd) word pairs at p to the even and the odd words, and back.
+  static void Deinterleave(const int16_t* p, V& even, V& odd) {
+    const V a = Load(p), b = Load(p + 16);
+    // packs works per half: a's and b's words interleave by 64-bit pieces.
+    const V e = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_slli_epi32(a, 16), 16),
+                                   _mm256_srai_epi32(_mm256_slli_epi32(b, 16), 16));
+    const V o = _mm256_packs_epi32(_mm256_srai_epi32(a, 16), _mm256_srai_epi32(b, 16));
+    even = _mm256_permute4x64_epi64(e, 0xD8);
+    odd = _mm256_permute4x64_epi64(o, 0xD8);
+  }
+  static void Interleave(int16_t* p, V even, V odd) {
+    const V lo = _mm256_unpacklo_epi16(even, odd), hi = _mm256_unpackhi_epi16(even, odd);
+    Store(p, _mm256_permute2x128_si256(lo, hi, 0x20));
+    Store(p + 16, _mm256_permute2x128_si256(lo, hi, 0x31));
+  }
+
+  // Vectors lo and hi (32 words from 32 v) to the a and b points of unit v
+  // of the stage of span 8 (si 0), lane l the butterfly 16 v + l; and back.
+  static void ToShortUnit(int, V lo, V hi, V& a, V& b) {
+    a = _mm256_permute2x128_si256(lo, hi, 0x20);
+    b = _mm256_permute2x128_si256(lo, hi, 0x31);
+  }
+  static void FromShortUnit(int, V a, V b, int16_t* p) {
+    Store(p, _mm256_permute2x128_si256(a, b, 0x20));
+    Store(p + 16, _mm256_permute2x128_si256(a, b, 0x31));
+  }
+
   static V Reverse(V x) {
     const V inHalf = _mm256_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1,
                                       14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1);

@@ -83,6 +83,9 @@ struct Avx512Lanes {
   static V Madd(V a, V b) { return _mm512_madd_epi16(a, b); }
   static V MulLo16(V a, V b) { return _mm512_mullo_epi16(a, b); }
   static V MulHi16(V a, V b) { return _mm512_mulhi_epi16(a, b); }
+  // <a b>15 in 16 bits (rounded to nearest, ties upward, like Round15).
+  static constexpr bool kRoundingMultiply = true;
+  static V MulRound15(V a, V b) { return _mm512_mulhrs_epi16(a, b); }
   static V Packs32(V a, V b) { return _mm512_packs_epi32(a, b); }
   static V UnpackLo16(V a, V b) { return _mm512_unpacklo_epi16(a, b); }
   static V UnpackHi16(V a, V b) { return _mm512_unpackhi_epi16(a, b); }
@@ -122,6 +125,28 @@ struct Avx512Lanes {
     a = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kFirst), hi);
     b = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kSecond), hi);
   }
+  // Vectors lo and hi (64 words from 64 v) to the a and b points of unit v
+  // of a stage of span 16 (si 0) or 8 (si 1), lane l the butterfly 32 v + l;
+  // and back.
+  static void ToShortUnit(int si, V lo, V hi, V& a, V& b) {
+    if (si == 0) {
+      a = _mm512_shuffle_i64x2(lo, hi, 0x44);
+      b = _mm512_shuffle_i64x2(lo, hi, 0xEE);
+    } else {
+      a = _mm512_shuffle_i64x2(lo, hi, 0x88);
+      b = _mm512_shuffle_i64x2(lo, hi, 0xDD);
+    }
+  }
+  static void FromShortUnit(int si, V a, V b, int16_t* p) {
+    if (si == 0) {
+      Store(p, _mm512_shuffle_i64x2(a, b, 0x44));
+      Store(p + 32, _mm512_shuffle_i64x2(a, b, 0xEE));
+    } else {
+      Store(p, _mm512_permutex2var_epi64(a, _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11), b));
+      Store(p + 32, _mm512_permutex2var_epi64(a, _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15), b));
+    }
+  }
+
   // Points (0 1 2 3 | 4 5 6 7) to (0 1 4 5 | 2 3 6 7), a piece per point.
   static void ToSecondUnit(V& a, V& b) {
     const V na = _mm512_shuffle_i64x2(a, b, 0x44), nb = _mm512_shuffle_i64x2(a, b, 0xEE);
@@ -147,6 +172,24 @@ struct Avx512Lanes {
     StoreQ(at + 6 * blocks, _mm512_extracti32x4_epi32(b, 1));      // point 3
     StoreQ(at + 5 * blocks, _mm512_extracti32x4_epi32(b, 2));      // point 5
     StoreQ(at + 7 * blocks, _mm512_extracti32x4_epi32(b, 3));      // point 7
+  }
+
+  // 32 (even, odd) word pairs at p to the even and the odd words, and back.
+  static void Deinterleave(const int16_t* p, V& even, V& odd) {
+    alignas(64) static constexpr int16_t kEven[32] = {0,  2,  4,  6,  8,  10, 12, 14, 16, 18, 20,
+                                                      22, 24, 26, 28, 30, 32, 34, 36, 38, 40, 42,
+                                                      44, 46, 48, 50, 52, 54, 56, 58, 60, 62};
+    const V idx = _mm512_load_si512(kEven), a = Load(p), b = Load(p + 32);
+    even = _mm512_permutex2var_epi16(a, idx, b);
+    odd = _mm512_permutex2var_epi16(a, _mm512_add_epi16(idx, _mm512_set1_epi16(1)), b);
+  }
+  static void Interleave(int16_t* p, V even, V odd) {
+    alignas(64) static constexpr int16_t kLow[32] = {0,  32, 1,  33, 2,  34, 3,  35, 4,  36, 5,
+                                                     37, 6,  38, 7,  39, 8,  40, 9,  41, 10, 42,
+                                                     11, 43, 12, 44, 13, 45, 14, 46, 15, 47};
+    const V idx = _mm512_load_si512(kLow);
+    Store(p, _mm512_permutex2var_epi16(even, idx, odd));
+    Store(p + 32, _mm512_permutex2var_epi16(even, _mm512_add_epi16(idx, _mm512_set1_epi16(16)), odd));
   }
 
   static V Reverse(V x) {

@@ -7,6 +7,9 @@
 // the lanes from that one on are computed again from memory as it now is,
 // exactly as the scalar path restarts that butterfly and goes on. So the
 // output is the scalar path's bit for bit, and no lane leaves the vectors.
+// Where the halvings are deferred (the stages, and the last three stages
+// with 32 lanes), only the registers are halved at once and each word in
+// memory is brought up by the halvings it missed before it is read again.
 //
 // Everything here has internal linkage: each translation unit that includes
 // this header (one per instruction set) gets its own copy, compiled for its
@@ -30,14 +33,21 @@ inline int32_t PackPair(int lowWord, int highWord) {
 // (u - v)(c - t), u t, v c (or (u + v)(c - t), u c, v t for a companion
 // group, whose sign lanes are all ones). "lo" and "hi" follow the lanes that
 // the unpack instructions put in the low and high halves of the pairs.
+//
+// Lane sets with a rounding multiply (L::kRoundingMultiply) take the two
+// products that fit 16 bits, u t and v c (u c and v t), as <P>15 in 16-bit
+// lanes from m2, m3, with sign16 all ones in companion lanes; only
+// (u - v)(c - t) needs the 32-bit pairs.
 template <class L>
 struct LaneTwiddle {
   typename L::V k1lo, k1hi, k2lo, k2hi, k3lo, k3hi, signLo, signHi;
+  typename L::V m2, m3, sign16;
 };
 
 template <class L>
 void BuildLaneTwiddle(const Twiddle* w, LaneTwiddle<L>& out) {
   alignas(64) int32_t k[4][2][L::W / 2];
+  alignas(64) int16_t m[3][L::W];
   for (int l = 0; l < L::W; ++l) {
     // Lanes 0-3 of each group of eight go to "lo", 4-7 to "hi".
     const int half = (l % 8) / 4, slot = (l / 8) * 4 + l % 4;
@@ -47,9 +57,13 @@ void BuildLaneTwiddle(const Twiddle* w, LaneTwiddle<L>& out) {
     k[1][half][slot] = companion ? PackPair(c, 0) : PackPair(t, 0);
     k[2][half][slot] = companion ? PackPair(0, t) : PackPair(0, c);
     k[3][half][slot] = companion ? -1 : 0;
+    m[0][l] = static_cast<int16_t>(companion ? c : t);
+    m[1][l] = static_cast<int16_t>(companion ? t : c);
+    m[2][l] = static_cast<int16_t>(companion ? -1 : 0);
   }
   out = {L::Load32(k[0][0]), L::Load32(k[0][1]), L::Load32(k[1][0]), L::Load32(k[1][1]),
-         L::Load32(k[2][0]), L::Load32(k[2][1]), L::Load32(k[3][0]), L::Load32(k[3][1])};
+         L::Load32(k[2][0]), L::Load32(k[2][1]), L::Load32(k[3][0]), L::Load32(k[3][1]),
+         L::Load(m[0]),      L::Load(m[1]),      L::Load(m[2])};
 }
 
 template <class L>
@@ -128,6 +142,10 @@ struct Kernels {
   // s = 1 (kGeneral), -1 (kCompanion) or per lane (kMixed).
   template <TwiddleKind kind>
   [[gnu::always_inline]] static inline void GeneralProduct(V u, V v, const LaneTwiddle<L>& w, V& wr, V& wi, V& ovf) {
+    if constexpr (L::kRoundingMultiply) {
+      GeneralProductRounding<kind>(u, v, w, wr, wi, ovf);
+      return;
+    }
     const V lo = L::UnpackLo16(u, v), hi = L::UnpackHi16(u, v);
     const V q1lo = Round15(L::Madd(lo, w.k1lo)), q1hi = Round15(L::Madd(hi, w.k1hi));
     const V q2lo = Round15(L::Madd(lo, w.k2lo)), q2hi = Round15(L::Madd(hi, w.k2hi));
@@ -151,6 +169,34 @@ struct Kernels {
     }
     wr = NarrowG(rlo, rhi, ovf);
     wi = NarrowG(ilo, ihi, ovf);
+  }
+
+  // The same with q2 and q3 as <P>15 in 16-bit lanes: |u t| and |v c| stay
+  // below 32768 * 32767, so each rounded product is exact there. wi = s q3 -
+  // q2 is a guarded 16-bit difference; wr = q1 + (s q2 + q3) is summed in
+  // the 32-bit pairs of q1 (one multiply-add of (s q2, q3) against (1, 1)).
+  template <TwiddleKind kind>
+  [[gnu::always_inline]] static inline void GeneralProductRounding(V u, V v, const LaneTwiddle<L>& w, V& wr, V& wi,
+                                                                    V& ovf) {
+    const V lo = L::UnpackLo16(u, v), hi = L::UnpackHi16(u, v);
+    const V q1lo = Round15(L::Madd(lo, w.k1lo)), q1hi = Round15(L::Madd(hi, w.k1hi));
+    const V q2 = L::MulRound15(u, w.m2), q3 = L::MulRound15(v, w.m3);
+    V sq2, sq3;  // s q2 and s q3, exact: |q2|, |q3| <= 32767
+    if constexpr (kind == kGeneral) {
+      sq2 = q2;
+      sq3 = q3;
+    } else if constexpr (kind == kCompanion) {
+      sq2 = L::Sub16(L::Zero(), q2);
+      sq3 = L::Sub16(L::Zero(), q3);
+    } else {
+      sq2 = L::Sub16(L::Xor(q2, w.sign16), w.sign16);
+      sq3 = L::Sub16(L::Xor(q3, w.sign16), w.sign16);
+    }
+    wi = SubG(sq3, q2, ovf);
+    const V ones = L::Set16(1);
+    const V rlo = L::Add32(q1lo, L::Madd(L::UnpackLo16(sq2, q3), ones));
+    const V rhi = L::Add32(q1hi, L::Madd(L::UnpackHi16(sq2, q3), ones));
+    wr = NarrowG(rlo, rhi, ovf);
   }
 
   // v + <v * -19195>16, the 1/sqrt(2) scaling.
@@ -304,8 +350,8 @@ struct Kernels {
   }
   // While set, an overflow inside InRegistersOf halves only its registers
   // and counts the halving; the words in memory are left to the caller
-  // (VectorFft's last stages in registers), which halves each of them by
-  // the halvings it missed before it is read again.
+  // (VectorFft's stages and its last stages in registers), which halves
+  // each of them by the halvings it missed before it is read again.
   static inline bool DeferHalving = false;
 
   // Calls f.operator()<kind, withTrivial>() for the formula of a set of
@@ -355,8 +401,13 @@ struct Kernels {
   }
 
   // Real split for bins k0 .. k0 + W - 1 (and their mirrors M - k); the
-  // first `done` lanes are finished already and stay as they are.
-  static void SplitUnit(int m, int k0, const int16_t* k1, const int16_t* k2, const int16_t* k3, int done) {
+  // first `done` lanes are finished already and stay as they are. k1 holds
+  // the pairs (c - t, t - c) of each bin, ts and cs its t and c. With dr and
+  // su in 16 bits, <dr t>16 and <su c>16 stay within 16383 and
+  // <(dr - su)(c - t)>16 within 32767, so p1, p2, p3, p2 + p3 and d are
+  // exact in 16-bit lanes and e is their guarded sum; only (dr - su)(c - t)
+  // is multiplied in 32-bit pairs.
+  static void SplitUnit(int m, int k0, const int16_t* k1, const int16_t* ts, const int16_t* cs, int done) {
     const int mirror = m - k0 - (W - 1);
     for (;;) {
       const V ar = L::Load(Re + k0), ai = L::Load(Im + k0);
@@ -369,13 +420,11 @@ struct Kernels {
       const V hi = L::Add16(L::template Srai16<1>(difI), L::And(difI, one));
       const V lo = L::UnpackLo16(dr, su), hi2 = L::UnpackHi16(dr, su);
       const int16_t* at1 = k1 + 2 * k0;
-      const int16_t* at2 = k2 + 2 * k0;
-      const int16_t* at3 = k3 + 2 * k0;
-      const V p1lo = Round16(L::Madd(lo, L::PairsLo(at1))), p1hi = Round16(L::Madd(hi2, L::PairsHi(at1)));
-      const V p2lo = Round16(L::Madd(lo, L::PairsLo(at2))), p2hi = Round16(L::Madd(hi2, L::PairsHi(at2)));
-      const V p3lo = Round16(L::Madd(lo, L::PairsLo(at3))), p3hi = Round16(L::Madd(hi2, L::PairsHi(at3)));
-      const V e = NarrowG(L::Add32(L::Add32(p1lo, p2lo), p3lo), L::Add32(L::Add32(p1hi, p2hi), p3hi), ovf);
-      const V d = NarrowG(L::Sub32(p3lo, p2lo), L::Sub32(p3hi, p2hi), ovf);
+      const V p1 = L::Packs32(Round16(L::Madd(lo, L::PairsLo(at1))), Round16(L::Madd(hi2, L::PairsHi(at1))));
+      const V t = L::Load(ts + k0), c = L::Load(cs + k0);
+      const V p2 = MulRound16(dr, t), p3 = MulRound16(su, c);
+      const V e = AddG(p1, L::Add16(p2, p3), ovf);
+      const V d = SubG(p3, p2, ovf);
       const V kr = AddG(hr, d, ovf), ki = SubG(hi, e, ovf), mr = SubG(hr, d, ovf);
       const V mi = SubG(L::Zero(), AddG(hi, e, ovf), ovf);
       const unsigned pending = L::OverflowLanes(ovf) & (kAllLanes << done);
@@ -394,6 +443,8 @@ struct Kernels {
       done = stop;
     }
   }
+  // <a b>16 for 16-bit a and b: floor(a b / 2^16) plus bit 15 of a b.
+  static V MulRound16(V a, V b) { return L::Add16(L::MulHi16(a, b), L::template Srli16<15>(L::MulLo16(a, b))); }
 };
 
 // Tables that depend only on the length, rebuilt when it changes, and the
@@ -421,8 +472,8 @@ struct VectorFft {
   static inline Unit ShortUnits[kShortStages > 0 ? kShortStages : 1][kMaxPoints / 2 / W];
   static inline int16_t ChunkBlocks[kMaxChunks][8];
   alignas(64) static inline int16_t SplitK1[2 * kMaxPoints + 64];
-  alignas(64) static inline int16_t SplitK2[2 * kMaxPoints + 64];
-  alignas(64) static inline int16_t SplitK3[2 * kMaxPoints + 64];
+  alignas(64) static inline int16_t SplitT[kMaxPoints + 64];
+  alignas(64) static inline int16_t SplitC[kMaxPoints + 64];
   // Twiddle of group g in a stage of G groups (span W or more) at G - 1 + g.
   static inline TwiddleKind StageKind[kMaxPoints / 8];
   static inline LaneTwiddle<L> StageWide[kMaxPoints / 8];
@@ -511,31 +562,92 @@ struct VectorFft {
       const int c = Cos[j], t = Cos[512 - j];
       SplitK1[2 * k] = static_cast<int16_t>(c - t);
       SplitK1[2 * k + 1] = static_cast<int16_t>(t - c);
-      SplitK2[2 * k] = static_cast<int16_t>(t);
-      SplitK2[2 * k + 1] = 0;
-      SplitK3[2 * k] = 0;
-      SplitK3[2 * k + 1] = static_cast<int16_t>(c);
+      SplitT[k] = static_cast<int16_t>(t);
+      SplitC[k] = static_cast<int16_t>(c);
     }
   }
 
+  // The stages of span 8 and up run with deferred halvings: an overflow
+  // halves only the butterflies in the registers and counts the halving.
+  // Level[v] is the scale of the W words at W v in Re and Im as they are in
+  // memory; the words are brought up by the halvings they missed (k in a
+  // row are one halving by 2^k rounded up) as they are loaded, so every
+  // butterfly reads what halving the whole working set at each overflow
+  // would have left there, and at the end of the stages all words are
+  // brought up in memory for the last stages.
+  static inline int Level[kMaxPoints / 8];
+
+  static typename L::V Lifted(const int16_t* at, int level) {
+    const typename L::V v = L::Load(at);
+    return level == Scale ? v : K::HalveTimes(v, Scale - level);
+  }
+  // Vector v of Re and Im brought up to the current scale in memory.
+  static void Settle(int v) {
+    if (Level[v] == Scale) return;
+    L::Store(Re + v * W, Lifted(Re + v * W, Level[v]));
+    L::Store(Im + v * W, Lifted(Im + v * W, Level[v]));
+    Level[v] = Scale;
+  }
+
+  // A unit of a stage of span below W holds the words of vectors 2v and
+  // 2v + 1 (its W butterflies are whole groups of 2h points).
+  // Lane sets that can regroup two whole vectors into a unit's a and b
+  // points (L::ToShortUnit / FromShortUnit) load and store them whole.
   static void ShortStage(int m, int si) {
     for (int v = 0; v < m / 2 / W; ++v) {
       const Unit& unit = ShortUnits[si][v];
-      K::Butterflies(unit.ar, unit.ai, unit.br, unit.bi, unit.kind, unit.lanes,
-                     unit.trivial.Any() ? &unit.trivial : nullptr);
+      const TrivialLanes<L>* trivial = unit.trivial.Any() ? &unit.trivial : nullptr;
+      if constexpr (requires(typename L::V x) { L::ToShortUnit(0, x, x, x, x); }) {
+        const int p = 2 * v * W;
+        K::WithKind(unit.kind, trivial != nullptr, [&]<TwiddleKind k, bool t>() {
+          typename L::V xr, yr, xi, yi;
+          L::ToShortUnit(si, Lifted(Re + p, Level[2 * v]), Lifted(Re + p + W, Level[2 * v + 1]), xr, yr);
+          L::ToShortUnit(si, Lifted(Im + p, Level[2 * v]), Lifted(Im + p + W, Level[2 * v + 1]), xi, yi);
+          K::template InRegistersOf<k, t>(xr, xi, yr, yi, unit.lanes, trivial);
+          L::FromShortUnit(si, xr, yr, Re + p);
+          L::FromShortUnit(si, xi, yi, Im + p);
+        });
+      } else {
+        Settle(2 * v);
+        Settle(2 * v + 1);
+        K::Butterflies(unit.ar, unit.ai, unit.br, unit.bi, unit.kind, unit.lanes, trivial);
+      }
+      Level[2 * v] = Level[2 * v + 1] = Scale;
     }
   }
 
+  // A stage of span W or more, group by group: one formula per group, the
+  // butterflies of the group in registers.
   static void Stage(int m, int h) {
     const int groups = m / (2 * h);
     for (int g = 0; g < groups; ++g) {
-      const TwiddleKind kind = StageKind[groups - 1 + g];
       const LaneTwiddle<L>& lanes = StageWide[groups - 1 + g];
       const int base = g * 2 * h;
-      for (int k = base; k < base + h; k += W)
-        K::Butterflies(Contiguous(Re + k), Contiguous(Im + k), Contiguous(Re + k + h), Contiguous(Im + k + h),
-                       kind, lanes, nullptr);
+      K::WithKind(StageKind[groups - 1 + g], false, [&]<TwiddleKind k, bool t>() {
+        for (int a = base; a < base + h; a += W) {
+          const int b = a + h, va = a / W, vb = b / W;
+          typename L::V xr = Lifted(Re + a, Level[va]), xi = Lifted(Im + a, Level[va]);
+          typename L::V yr = Lifted(Re + b, Level[vb]), yi = Lifted(Im + b, Level[vb]);
+          K::template InRegistersOf<k, t>(xr, xi, yr, yi, lanes, nullptr);
+          L::Store(Re + a, xr); L::Store(Im + a, xi);
+          L::Store(Re + b, yr); L::Store(Im + b, yi);
+          Level[va] = Level[vb] = Scale;
+        }
+      });
     }
+  }
+
+  static void Stages(int m) {
+    for (int v = 0; v < m / W; ++v) Level[v] = Scale;
+    K::DeferHalving = true;
+    for (int h = m / 2; h >= 8; h >>= 1) {
+      if (h >= W)
+        Stage(m, h);
+      else
+        ShortStage(m, W / 2 / h - 1);
+    }
+    K::DeferHalving = false;
+    for (int v = 0; v < m / W; ++v) Settle(v);
   }
 
   // With 32 lanes the three units of a chunk each hold all 64 points of it
@@ -629,19 +741,47 @@ struct VectorFft {
   template <class S>
   static int SplitRun(int m, int k0) {
     const int last = m / 2 - 1;
-    for (; k0 + S::W - 1 <= last; k0 += S::W) Kernels<S>::SplitUnit(m, k0, SplitK1, SplitK2, SplitK3, 0);
+    for (; k0 + S::W - 1 <= last; k0 += S::W) Kernels<S>::SplitUnit(m, k0, SplitK1, SplitT, SplitC, 0);
     return k0;
   }
 
   static void SplitBins(int m) {
     const int last = m / 2 - 1;
     int k0 = SplitRun<L>(m, 1);
+    if (k0 <= last && last - (W - 1) >= 1) {
+      // The bins left over in one unit of W lanes ending at the last bin.
+      const int start = last - (W - 1);
+      K::SplitUnit(m, start, SplitK1, SplitT, SplitC, k0 - start);
+      return;
+    }
     k0 = SplitRun<Mid>(m, k0);
     k0 = SplitRun<Narrow>(m, k0);
     if (k0 <= last) {
       const int start = last - (Narrow::W - 1);
-      Kernels<Narrow>::SplitUnit(m, start, SplitK1, SplitK2, SplitK3, k0 - start);
+      Kernels<Narrow>::SplitUnit(m, start, SplitK1, SplitT, SplitC, k0 - start);
     }
+  }
+
+  // The frame's even and odd words into Re and Im; the spectrum back
+  // (points a multiple of W).
+  static void LoadFrame(const int16_t* buffer, int m) {
+    UseFirstStore();
+    Points = m;
+    Scale = 0;
+    ChunkActive = false;
+    for (int n = 0; n < m; n += W) {
+      typename L::V re, im;
+      L::Deinterleave(buffer + 2 * n, re, im);
+      L::Store(Re + n, re);
+      L::Store(Im + n, im);
+    }
+  }
+  static void StoreSpectrum(int16_t* buffer, int m) {
+    const int16_t nyquist = Im[0];  // X[M] was held in z[0]
+    for (int n = 0; n < m; n += W) L::Interleave(buffer + 2 * n, L::Load(Re + n), L::Load(Im + n));
+    buffer[2 * m] = nyquist;
+    buffer[2 * m + 1] = 0;
+    buffer[1] = 0;
   }
 
   static int Run(int16_t* buffer, int n) {
@@ -651,17 +791,12 @@ struct VectorFft {
     UseFirstStore();  // the tables point into the first store
     PrepareTables(m);
     HalveRun = L::HalveWords;  // the whole working set is halved with this path's vectors
-    Narrow::LoadFrame(buffer, m);
-    for (int h = m / 2; h >= 8; h >>= 1) {
-      if (h >= W)
-        Stage(m, h);
-      else
-        ShortStage(m, W / 2 / h - 1);
-    }
+    LoadFrame(buffer, m);
+    Stages(m);
     LastStages(m);  // ends bit-reversed in the second store
     SplitEnds();
     SplitBins(m);
-    Narrow::StoreSpectrum(buffer, m);
+    StoreSpectrum(buffer, m);
     HalveRun = nullptr;
     return Scale;
   }

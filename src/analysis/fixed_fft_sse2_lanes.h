@@ -44,6 +44,9 @@ struct Sse2Lanes {
   static V Madd(V a, V b) { return _mm_madd_epi16(a, b); }
   static V MulLo16(V a, V b) { return _mm_mullo_epi16(a, b); }
   static V MulHi16(V a, V b) { return _mm_mulhi_epi16(a, b); }
+  // No rounding multiply before SSSE3: the general product takes all three
+  // products in 32-bit pairs.
+  static constexpr bool kRoundingMultiply = false;
   static V Packs32(V a, V b) { return _mm_packs_epi32(a, b); }
   static V UnpackLo16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
   static V UnpackHi16(V a, V b) { return _mm_unpackhi_epi16(a, b); }
@@ -104,30 +107,15 @@ struct Sse2Lanes {
     }
   }
 
-  // The frame's even and odd words into Re and Im (points a multiple of 8).
-  static void LoadFrame(const int16_t* buffer, int m) {
-    UseFirstStore();
-    Points = m;
-    Scale = 0;
-    ChunkActive = false;
-    for (int n = 0; n < m; n += 8) {
-      const V a = Load(buffer + 2 * n), b = Load(buffer + 2 * n + 8);
-      Store(Re + n, _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16),
-                                    _mm_srai_epi32(_mm_slli_epi32(b, 16), 16)));
-      Store(Im + n, _mm_packs_epi32(_mm_srai_epi32(a, 16), _mm_srai_epi32(b, 16)));
-    }
+  // 8 (even, odd) word pairs at p to the even and the odd words, and back.
+  static void Deinterleave(const int16_t* p, V& even, V& odd) {
+    const V a = Load(p), b = Load(p + 8);
+    even = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
+    odd = _mm_packs_epi32(_mm_srai_epi32(a, 16), _mm_srai_epi32(b, 16));
   }
-
-  static void StoreSpectrum(int16_t* buffer, int m) {
-    const int16_t nyquist = Im[0];  // X[M] was held in z[0]
-    for (int n = 0; n < m; n += 8) {
-      const V re = Load(Re + n), im = Load(Im + n);
-      Store(buffer + 2 * n, _mm_unpacklo_epi16(re, im));
-      Store(buffer + 2 * n + 8, _mm_unpackhi_epi16(re, im));
-    }
-    buffer[2 * m] = nyquist;
-    buffer[2 * m + 1] = 0;
-    buffer[1] = 0;
+  static void Interleave(int16_t* p, V even, V odd) {
+    Store(p, _mm_unpacklo_epi16(even, odd));
+    Store(p + 8, _mm_unpackhi_epi16(even, odd));
   }
 };
 
