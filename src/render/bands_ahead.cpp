@@ -6,6 +6,16 @@
 
 namespace velka {
 
+namespace {
+
+// The largest picture (its rows' bytes) compressed ahead. The workers then
+// live on with their memory until the picture is done; for a long file the
+// picture's compression is a small part of the render, and its peak memory
+// is kept as it was.
+constexpr size_t kMostRowBytes = 8 << 20;
+
+}  // namespace
+
 BandsAhead::~BandsAhead() {
   if (memory_ != nullptr) munmap(memory_, bytes_);
 }
@@ -26,7 +36,7 @@ bool BandsAhead::Reserve(const ColumnStore& store, int64_t most_columns,
   palette_ = palette;
   columns_ = std::min<int64_t>(most_columns, INT32_MAX);
   const PngBands most = CutPngBands(Rows());
-  if (most.count <= 0) return false;
+  if (most.count <= 0 || most.row_bytes * static_cast<size_t>(store.Height()) > kMostRowBytes) return false;
   // A slot a band, each as large as the largest band of that picture can
   // need; a narrower picture has no more bands and none larger.
   most_bands_ = most.count;

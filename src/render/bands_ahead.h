@@ -22,7 +22,9 @@ class BandsAhead {
   BandsAhead& operator=(const BandsAhead&) = delete;
 
   // Room for the bands of a picture of `store`'s height and up to
-  // `most_columns` columns in `palette`'s colours. False when it cannot be had.
+  // `most_columns` columns in `palette`'s colours. False when it cannot be
+  // had, or for a picture too large to be worth it (it is then compressed
+  // by the writer).
   bool Reserve(const ColumnStore& store, int64_t most_columns, const std::vector<std::array<uint8_t, 3>>& palette);
   // The work for the render's workers: a band an item.
   AfterWalk Work();
