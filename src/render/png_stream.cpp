@@ -24,11 +24,8 @@ constexpr size_t kBandBytes = 64 * 1024;
 constexpr size_t kWriteBufferBytes = 256 * 1024;
 
 struct Band {
-  int first = 0;
-  int count = 0;
   std::vector<uint8_t> deflated;
   uLong adler = 1;
-  size_t raw_bytes = 0;
   bool failed = false;
 };
 
@@ -50,25 +47,41 @@ bool WriteChunk(WholeFileWriter& file, const char* type, const uint8_t* data, si
 }
 
 // The band's rows, each behind its filter byte (0: none), packed to the
-// depth, compressed as raw deflate that ends on a byte boundary (the last
+// depth; null when there is no memory.
+std::unique_ptr<uint8_t[]> RawRows(const PngRows& picture, const PngBands& bands, int b) {
+  const int first = b * bands.band_rows;
+  const int count = std::min(bands.band_rows, picture.height - first);
+  std::unique_ptr<uint8_t[]> raw(new (std::nothrow) uint8_t[bands.row_bytes * count]);
+  if (raw == nullptr) return raw;
+  for (int r = 0; r < count; ++r) {
+    uint8_t* row = &raw[r * bands.row_bytes];
+    row[0] = 0;
+    picture.rows(first + r, 1, row + 1);
+  }
+  return raw;
+}
+
+size_t RawBytes(const PngRows& picture, const PngBands& bands, int b) {
+  return bands.row_bytes * std::min(bands.band_rows, picture.height - b * bands.band_rows);
+}
+
+// The compressor of every band: raw deflate (the stream's header is the
+// file's own), fastest, run-length only.
+bool StartDeflate(z_stream* z) { return deflateInit2(z, 1, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK; }
+
+// The band compressed as raw deflate that ends on a byte boundary (the last
 // band ends the stream).
-void DeflateBand(const PngRows& picture, size_t row_bytes, bool last, Band* band) {
-  // Each row straight behind its filter byte, as the stream holds it.
-  std::unique_ptr<uint8_t[]> raw(new (std::nothrow) uint8_t[row_bytes * band->count]);
+void DeflateBand(const PngRows& picture, const PngBands& bands, int b, Band* band) {
+  const bool last = b + 1 == bands.count;
+  std::unique_ptr<uint8_t[]> raw = RawRows(picture, bands, b);
   if (raw == nullptr) {
     band->failed = true;
     return;
   }
-  for (int r = 0; r < band->count; ++r) {
-    uint8_t* row = &raw[r * row_bytes];
-    row[0] = 0;
-    picture.rows(band->first + r, 1, row + 1);
-  }
-  const size_t raw_bytes = row_bytes * band->count;
-  band->raw_bytes = raw_bytes;
+  const size_t raw_bytes = RawBytes(picture, bands, b);
   band->adler = adler32_z(1, raw.get(), raw_bytes);
   z_stream z{};
-  if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) {
+  if (!StartDeflate(&z)) {
     band->failed = true;
     return;
   }
@@ -89,29 +102,102 @@ void DeflateBand(const PngRows& picture, size_t row_bytes, bool last, Band* band
 
 }  // namespace
 
-bool WritePngRows(const PngRows& picture, const std::string& path, int threads, std::string* error) {
+PngBands CutPngBands(const PngRows& picture) {
+  PngBands bands;
+  if (picture.width <= 0 || picture.height <= 0) return bands;
+  bands.depth = picture.palette.size() <= 16 ? 4 : 8;
+  bands.row_bytes = 1 + (bands.depth == 4 ? (static_cast<size_t>(picture.width) + 1) / 2 : picture.width);
+  bands.band_rows = static_cast<int>(std::clamp<size_t>(kBandBytes / bands.row_bytes, 1, picture.height));
+  bands.count = (picture.height + bands.band_rows - 1) / bands.band_rows;
+  return bands;
+}
+
+size_t PngBandBound(const PngBands& bands) {
+  // zlib's bound for any settings, and the few bytes a flush adds to it.
+  return deflateBound(nullptr, static_cast<uLong>(bands.row_bytes * bands.band_rows)) + 16;
+}
+
+PngBandDeflater::~PngBandDeflater() {
+  if (z_ != nullptr) deflateEnd(z_);
+  delete z_;
+}
+
+bool PngBandDeflater::Start(const PngBands& bands) {
+  if (z_ != nullptr) return true;
+  // Any band of a picture no wider than `bands`' fits.
+  raw_bytes_ = std::max(bands.row_bytes * bands.band_rows, kBandBytes);
+  raw_.reset(new (std::nothrow) uint8_t[raw_bytes_]);
+  z_ = new (std::nothrow) z_stream{};
+  if (raw_ == nullptr || z_ == nullptr || !StartDeflate(z_)) {
+    delete z_;
+    z_ = nullptr;
+    return false;
+  }
+  // A band of nothing, thrown away: the compressor's memory is in place
+  // before the first band (a reset compressor is a fresh one).
+  std::fill(raw_.get(), raw_.get() + raw_bytes_, uint8_t{0});
+  uint8_t piece[1 << 12];
+  z_->next_in = raw_.get();
+  z_->avail_in = static_cast<uInt>(raw_bytes_);
+  do {
+    z_->next_out = piece;
+    z_->avail_out = sizeof piece;
+  } while (deflate(z_, Z_FINISH) == Z_OK);
+  return deflateReset(z_) == Z_OK;
+}
+
+bool PngBandDeflater::Deflate(const PngRows& picture, const PngBands& bands, int b, uint8_t* out, size_t capacity,
+                              ReadyBand* ready) {
+  if (!Start(bands) || bands.row_bytes * bands.band_rows > raw_bytes_) return false;
+  const int first = b * bands.band_rows;
+  const int count = std::min(bands.band_rows, picture.height - first);
+  for (int r = 0; r < count; ++r) {
+    uint8_t* row = &raw_[r * bands.row_bytes];
+    row[0] = 0;
+    picture.rows(first + r, 1, row + 1);
+  }
+  const size_t raw_bytes = RawBytes(picture, bands, b);
+  z_->next_in = raw_.get();
+  z_->avail_in = static_cast<uInt>(raw_bytes);
+  z_->next_out = out;
+  z_->avail_out = static_cast<uInt>(capacity);
+  const bool last = b + 1 == bands.count;
+  const int result = deflate(z_, last ? Z_FINISH : Z_SYNC_FLUSH);
+  // A band that does not fit is left to the writer (no room left may mean
+  // output still waiting).
+  const bool whole = z_->avail_out > 0 && z_->avail_in == 0 && (last ? result == Z_STREAM_END : result == Z_OK);
+  ready->size = capacity - z_->avail_out;
+  ready->adler = static_cast<uint32_t>(adler32_z(1, raw_.get(), raw_bytes));
+  return deflateReset(z_) == Z_OK && whole;
+}
+
+bool WritePngRows(const PngRows& picture, const std::string& path, int threads, std::string* error,
+                  const std::vector<ReadyBand>* ready) {
   if (picture.width <= 0 || picture.height <= 0 || picture.palette.empty() || picture.palette.size() > 256) {
     *error = "nothing to write to " + path;
     return false;
   }
-  const int depth = picture.palette.size() <= 16 ? 4 : 8;
-  const size_t row_bytes = 1 + (depth == 4 ? (static_cast<size_t>(picture.width) + 1) / 2 : picture.width);
-  const int band_rows = static_cast<int>(std::clamp<size_t>(kBandBytes / row_bytes, 1, picture.height));
-  std::vector<Band> bands((picture.height + band_rows - 1) / band_rows);
-  for (size_t b = 0; b < bands.size(); ++b) {
-    bands[b].first = static_cast<int>(b) * band_rows;
-    bands[b].count = std::min(band_rows, picture.height - bands[b].first);
+  const PngBands cut = CutPngBands(picture);
+  const int depth = cut.depth;
+  std::vector<Band> bands(cut.count);
+  // Bands compressed ahead are used as they are; the rest are compressed here.
+  std::vector<int> missing;
+  std::vector<char> ahead(cut.count, 0);
+  for (int b = 0; b < cut.count; ++b) {
+    ahead[b] = ready != nullptr && static_cast<size_t>(b) < ready->size() && (*ready)[b].done;
+    if (!ahead[b]) missing.push_back(b);
   }
-  SideBySide(static_cast<int>(bands.size()), threads, [&](int b) {
-    DeflateBand(picture, row_bytes, b + 1 == static_cast<int>(bands.size()), &bands[b]);
-  });
+  SideBySide(static_cast<int>(missing.size()), threads,
+             [&](int m) { DeflateBand(picture, cut, missing[m], &bands[missing[m]]); });
   uLong adler = 1;
-  for (const Band& band : bands) {
-    if (band.failed) {
+  for (int b = 0; b < cut.count; ++b) {
+    const bool done = ahead[b] != 0;
+    if (bands[b].failed) {
       *error = "cannot write " + path + " (out of memory)";
       return false;
     }
-    adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.raw_bytes));
+    const uLong band_adler = done ? (*ready)[b].adler : bands[b].adler;
+    adler = adler32_combine(adler, band_adler, static_cast<z_off_t>(RawBytes(picture, cut, b)));
   }
 
   WholeFileWriter file;
@@ -136,8 +222,12 @@ bool WritePngRows(const PngRows& picture, const std::string& path, int threads, 
   bool written = file.Write(kSignature, sizeof kSignature) && WriteChunk(file, "IHDR", header.data(), header.size()) &&
                  WriteChunk(file, "PLTE", palette.data(), palette.size()) &&
                  WriteChunk(file, "IDAT", kStreamHeader, sizeof kStreamHeader);
-  for (const Band& band : bands)
-    if (written && !band.deflated.empty()) written = WriteChunk(file, "IDAT", band.deflated.data(), band.deflated.size());
+  for (int b = 0; b < cut.count && written; ++b) {
+    const bool done = ahead[b] != 0;
+    const uint8_t* data = done ? (*ready)[b].data : bands[b].deflated.data();
+    const size_t size = done ? (*ready)[b].size : bands[b].deflated.size();
+    if (size > 0) written = WriteChunk(file, "IDAT", data, size);
+  }
   written = written && WriteChunk(file, "IDAT", trailer.data(), trailer.size()) && WriteChunk(file, "IEND", nullptr, 0);
   // A failed write leaves its message; the temporary file goes with `file`.
   if (!written || !file.Commit()) {

@@ -17,6 +17,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 #include "platform/whole_file.h"
+#include "render/bands_ahead.h"
 #include "render/column_store.h"
 #include "render/mapped_wav.h"
 #include "render/png_stream.h"
@@ -180,10 +181,16 @@ int RenderFile(const RenderRequest& request, std::string* error) {
     return 1;
   }
   Progress progress(request.progress, expected);
+  // A plain picture of the columns as made is compressed by the workers
+  // once every column is in the store.
+  BandsAhead ahead;
+  const bool bands_ahead = side_by_side && !request.axes && request.width <= 0 &&
+                           ahead.Reserve(store, ColumnsAtMost(plan), LevelPalette(false));
+  const AfterWalk after = bands_ahead ? ahead.Work() : AfterWalk();
   if (side_by_side) {
     if (!WalkSideBySide(plan, stretches, read, &store, with_csv ? csv.Stream() : nullptr,
                         progress.Shown() ? [&progress](int64_t done) { progress.At(done); } : std::function<void(int64_t)>(),
-                        error))
+                        error, bands_ahead ? &after : nullptr))
       return 1;
   } else {
     Stretch whole;
@@ -225,7 +232,8 @@ int RenderFile(const RenderRequest& request, std::string* error) {
     rows.height = shown.Height();
     rows.palette = LevelPalette(false);
     rows.rows = [&shown](int first, int count, uint8_t* out) { shown.PictureRows(first, count, out); };
-    if (!WritePngRows(rows, request.png_path, threads, error)) return 1;
+    const std::vector<ReadyBand> ready = bands_ahead && !packing ? ahead.Ready() : std::vector<ReadyBand>();
+    if (!WritePngRows(rows, request.png_path, threads, error, &ready)) return 1;
   }
   if (with_csv && !csv.Commit()) {
     *error = csv.Error();

@@ -111,5 +111,66 @@ TEST(PngRows, AFailedWriteLeavesTheEarlierFileAndSaysSo) {
   EXPECT_FALSE(std::filesystem::exists(folder / "e.png"));
 }
 
+// Bands compressed ahead (by the render's workers) make the file the
+// writer makes alone, whether all were made ahead, some or none: a band
+// with too little room is said not to fit and the writer makes it itself.
+TEST(PngRows, BandsCompressedAheadMakeTheSameFile) {
+  struct Case { int width, height, colours; };
+  const Case cases[] = {{1, 1, 16}, {7, 5, 16}, {640, 480, 16}, {1001, 600, 256}, {300001, 3, 16}};
+  test::TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    IndexedPicture picture;
+    picture.palette = Palette(c.colours);
+    picture.Resize(c.width, c.height, 0);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) picture.Set(x, y, Pattern(x, y, c.colours));
+    PngRows rows;
+    rows.width = c.width;
+    rows.height = c.height;
+    rows.palette = picture.palette;
+    rows.rows = [&picture](int first, int count, uint8_t* out) {
+      for (int r = 0; r < count; ++r) {
+        const size_t bytes = picture.palette.size() <= 16 ? (picture.width + 1) / 2 : picture.width;
+        uint8_t* row = out + r * bytes;
+        for (int x = 0; x < picture.width; ++x) {
+          const uint8_t index = picture.At(x, first + r);
+          if (picture.palette.size() > 16) {
+            row[x] = index;
+          } else if (x % 2 == 0) {
+            row[x / 2] = static_cast<uint8_t>(index << 4);
+          } else {
+            row[x / 2] |= index;
+          }
+        }
+      }
+    };
+    std::string error;
+    ASSERT_TRUE(WritePngRows(rows, folder / "alone.png", 1, &error)) << error;
+    const PngBands bands = CutPngBands(rows);
+    const size_t room = PngBandBound(bands);
+    ASSERT_GT(bands.count, 0);
+    std::vector<uint8_t> memory(room * bands.count);
+    // Every band, then every other band with room for only 2 bytes.
+    for (const bool squeezed : {false, true}) {
+      PngBandDeflater deflater;
+      std::vector<ReadyBand> ready(bands.count);
+      int made = 0;
+      for (int b = 0; b < bands.count; ++b) {
+        const size_t capacity = squeezed && b % 2 == 0 ? 2 : room;
+        ready[b].data = &memory[room * b];
+        ready[b].done = deflater.Deflate(rows, bands, b, &memory[room * b], capacity, &ready[b]);
+        made += ready[b].done ? 1 : 0;
+      }
+      EXPECT_EQ(made, squeezed ? bands.count / 2 : bands.count);
+      ASSERT_TRUE(WritePngRows(rows, folder / "ahead.png", 4, &error, &ready)) << error;
+      EXPECT_EQ(Bytes(folder / "ahead.png"), Bytes(folder / "alone.png")) << (squeezed ? "some ahead" : "all ahead");
+    }
+    RgbPicture read;
+    ASSERT_TRUE(ReadPng((folder / "ahead.png"), &read, &error)) << error;
+    ExpectPixels(read, c.width, c.height, c.colours);
+  }
+}
+
 }  // namespace
 }  // namespace velka
