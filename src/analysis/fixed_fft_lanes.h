@@ -7,9 +7,9 @@
 // the lanes from that one on are computed again from memory as it now is,
 // exactly as the scalar path restarts that butterfly and goes on. So the
 // output is the scalar path's bit for bit, and no lane leaves the vectors.
-// Where the halvings are deferred (the stages, and the last three stages
-// with 32 lanes), only the registers are halved at once and each word in
-// memory is brought up by the halvings it missed before it is read again.
+// Where the halvings are deferred (the last three stages with 32 lanes),
+// only the registers are halved at once and each word in memory is brought
+// up by the halvings it missed before it is read again.
 //
 // Everything here has internal linkage: each translation unit that includes
 // this header (one per instruction set) gets its own copy, compiled for its
@@ -350,8 +350,8 @@ struct Kernels {
   }
   // While set, an overflow inside InRegistersOf halves only its registers
   // and counts the halving; the words in memory are left to the caller
-  // (VectorFft's stages and its last stages in registers), which halves
-  // each of them by the halvings it missed before it is read again.
+  // (VectorFft's last stages in registers), which halves each of them by
+  // the halvings it missed before it is read again.
   static inline bool DeferHalving = false;
 
   // Calls f.operator()<kind, withTrivial>() for the formula of a set of
@@ -567,28 +567,10 @@ struct VectorFft {
     }
   }
 
-  // The stages of span 8 and up run with deferred halvings: an overflow
-  // halves only the butterflies in the registers and counts the halving.
-  // Level[v] is the scale of the W words at W v in Re and Im as they are in
-  // memory; the words are brought up by the halvings they missed (k in a
-  // row are one halving by 2^k rounded up) as they are loaded, so every
-  // butterfly reads what halving the whole working set at each overflow
-  // would have left there, and at the end of the stages all words are
-  // brought up in memory for the last stages.
-  static inline int Level[kMaxPoints / 8];
-
-  static typename L::V Lifted(const int16_t* at, int level) {
-    const typename L::V v = L::Load(at);
-    return level == Scale ? v : K::HalveTimes(v, Scale - level);
-  }
-  // Vector v of Re and Im brought up to the current scale in memory.
-  static void Settle(int v) {
-    if (Level[v] == Scale) return;
-    L::Store(Re + v * W, Lifted(Re + v * W, Level[v]));
-    L::Store(Im + v * W, Lifted(Im + v * W, Level[v]));
-    Level[v] = Scale;
-  }
-
+  // The stages of span 8 and up. An overflow halves the working set in
+  // memory at once (InRegistersOf): lifting each word by the halvings it
+  // missed as it is loaded, instead, costs more than it saves.
+  //
   // A unit of a stage of span below W holds the words of vectors 2v and
   // 2v + 1 (its W butterflies are whole groups of 2h points).
   // Lane sets that can regroup two whole vectors into a unit's a and b
@@ -601,18 +583,15 @@ struct VectorFft {
         const int p = 2 * v * W;
         K::WithKind(unit.kind, trivial != nullptr, [&]<TwiddleKind k, bool t>() {
           typename L::V xr, yr, xi, yi;
-          L::ToShortUnit(si, Lifted(Re + p, Level[2 * v]), Lifted(Re + p + W, Level[2 * v + 1]), xr, yr);
-          L::ToShortUnit(si, Lifted(Im + p, Level[2 * v]), Lifted(Im + p + W, Level[2 * v + 1]), xi, yi);
+          L::ToShortUnit(si, L::Load(Re + p), L::Load(Re + p + W), xr, yr);
+          L::ToShortUnit(si, L::Load(Im + p), L::Load(Im + p + W), xi, yi);
           K::template InRegistersOf<k, t>(xr, xi, yr, yi, unit.lanes, trivial);
           L::FromShortUnit(si, xr, yr, Re + p);
           L::FromShortUnit(si, xi, yi, Im + p);
         });
       } else {
-        Settle(2 * v);
-        Settle(2 * v + 1);
         K::Butterflies(unit.ar, unit.ai, unit.br, unit.bi, unit.kind, unit.lanes, trivial);
       }
-      Level[2 * v] = Level[2 * v + 1] = Scale;
     }
   }
 
@@ -625,29 +604,23 @@ struct VectorFft {
       const int base = g * 2 * h;
       K::WithKind(StageKind[groups - 1 + g], false, [&]<TwiddleKind k, bool t>() {
         for (int a = base; a < base + h; a += W) {
-          const int b = a + h, va = a / W, vb = b / W;
-          typename L::V xr = Lifted(Re + a, Level[va]), xi = Lifted(Im + a, Level[va]);
-          typename L::V yr = Lifted(Re + b, Level[vb]), yi = Lifted(Im + b, Level[vb]);
+          const int b = a + h;
+          typename L::V xr = L::Load(Re + a), xi = L::Load(Im + a), yr = L::Load(Re + b), yi = L::Load(Im + b);
           K::template InRegistersOf<k, t>(xr, xi, yr, yi, lanes, nullptr);
           L::Store(Re + a, xr); L::Store(Im + a, xi);
           L::Store(Re + b, yr); L::Store(Im + b, yi);
-          Level[va] = Level[vb] = Scale;
         }
       });
     }
   }
 
   static void Stages(int m) {
-    for (int v = 0; v < m / W; ++v) Level[v] = Scale;
-    K::DeferHalving = true;
     for (int h = m / 2; h >= 8; h >>= 1) {
       if (h >= W)
         Stage(m, h);
       else
         ShortStage(m, W / 2 / h - 1);
     }
-    K::DeferHalving = false;
-    for (int v = 0; v < m / W; ++v) Settle(v);
   }
 
   // With 32 lanes the three units of a chunk each hold all 64 points of it
