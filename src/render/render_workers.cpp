@@ -48,6 +48,14 @@ struct AfterControl {
 constexpr int64_t kProgramLookNanoseconds = 2'000'000;
 constexpr int64_t kWorkerLookNanoseconds = 50'000;
 
+// A hint to the core that this is a spin wait (none where there is no such
+// instruction).
+inline void SpinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 int64_t Now() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
@@ -62,7 +70,7 @@ void WaitFor(int64_t look, std::atomic<int>* word, int value, Ready ready, Awake
   const int64_t until = Now() + look;
   while (!ready()) {
     if (Now() < until) {
-      __builtin_ia32_pause();
+      SpinPause();
       continue;
     }
     if (!awake()) return;
